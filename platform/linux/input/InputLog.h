@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input thread's log lines, all under one category.
 #pragma once
 
