@@ -139,7 +139,8 @@ std::optional<int> claimInstance(SingleInstance& instance, bool startedAtLogin, 
 }
 
 ui::ViewServices viewServices(platform::LinuxSystem& system,
-                              model::LaunchAtLoginObservable& launchAtLogin)
+                              model::LaunchAtLoginObservable& launchAtLogin,
+                              model::KeyboardRows* rows)
 {
     return {
         .launchAtLogin = launchAtLogin,
@@ -149,6 +150,7 @@ ui::ViewServices viewServices(platform::LinuxSystem& system,
         .topRowKeys = system.topRow(),
         .hasFnKey = &platform::LinuxSystem::anyKeyboardReportsFn,
         .desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+        .keyboardRows = rows,
     };
 }
 
@@ -159,7 +161,7 @@ int runShell(platform::LinuxSystem& system, SingleInstance& instance, AppLog& lo
     platform::SettingsFile& store = system.settings();
     model::ObservablePreferences preferences(store, system.defaultKeyMapping());
     model::LaunchAtLoginObservable launchAtLogin(system.loginItems());
-    const ui::ViewServices services = viewServices(system, launchAtLogin);
+    const ui::ViewServices services = viewServices(system, launchAtLogin, keyboard.rows.get());
 
     StdoutConsole console;
     QtDialogs dialogs;

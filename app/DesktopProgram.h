@@ -7,6 +7,7 @@
 #include "AppPorts.h"
 
 #include "engine/Platform.h"
+#include "model/KeyboardRows.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ namespace orvane::app {
 struct KeyboardSide {
     std::unique_ptr<AccessCheck> access;
     std::unique_ptr<KeyboardMonitorControl> monitor;
+    // The keyboards' own rows, where the monitor is the real one; goes before the monitor.
+    std::unique_ptr<model::KeyboardRows> rows;
 };
 
 // Called once, after the application, the log and the single instance are settled and the

@@ -27,6 +27,8 @@ public:
     void setLongPressDelay(double seconds) override;
     std::error_code start() override;
 
+    platform::InputBackend& backend() noexcept { return m_backend; }
+
 private:
     platform::InputBackend m_backend;
     std::function<void(StopReason)> m_onStopped;

@@ -4,7 +4,9 @@
 #include "DesktopProgram.h"
 #include "InputBackendMonitor.h"
 #include "LinuxAccessCheck.h"
+#include "QtMainQueue.h"
 
+#include "platform/linux/system/LinuxKeyboardRows.h"
 #include "platform/linux/system/LinuxSystem.h"
 
 #include <QCoreApplication>
@@ -16,7 +18,7 @@ int main(int argc, char** argv)
     return app::runDesktopProgram(argc, argv, [](platform::LinuxSystem& system, engine::Log& log) {
         app::KeyboardSide side;
         side.access = std::make_unique<app::LinuxAccessCheck>();
-        side.monitor = std::make_unique<app::InputBackendMonitor>(
+        auto monitor = std::make_unique<app::InputBackendMonitor>(
             system.workspace(log), log, system.topRow(),
             [&log](app::InputBackendMonitor::StopReason reason) {
                 const bool isPanic = reason == app::InputBackendMonitor::StopReason::panicChord;
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
                                   : "the keyboards were lost; Orvane ends");
                 QCoreApplication::exit(isPanic ? 0 : 1);
             });
+        static app::QtMainQueue mainQueue;
+        side.rows = std::make_unique<platform::LinuxKeyboardRows>(monitor->backend(), mainQueue);
+        side.monitor = std::move(monitor);
         return side;
     });
 }

@@ -232,6 +232,169 @@
     </message>
 </context>
 <context>
+    <name>OwnKeyNames</name>
+    <message>
+        <source>Microphone Mute</source>
+        <translation>Mikrofon stumm</translation>
+    </message>
+    <message>
+        <source>Sleep</source>
+        <translation>Ruhezustand</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Bereitschaft</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Ein/Aus</translation>
+    </message>
+    <message>
+        <source>Display Switch</source>
+        <translation>Bildschirm umschalten</translation>
+    </message>
+    <message>
+        <source>Display Off</source>
+        <translation>Bildschirm aus</translation>
+    </message>
+    <message>
+        <source>Airplane Mode</source>
+        <translation>Flugmodus</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>WLAN</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <translation>Rechner</translation>
+    </message>
+    <message>
+        <source>Print Screen</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>Emoji</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Touchpad On/Off</source>
+        <translation>Touchpad ein/aus</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message>
+        <source>Home Page</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>All Applications</source>
+        <translation>Alle Anwendungen</translation>
+    </message>
+    <message>
+        <source>Privacy Screen</source>
+        <translation>Blickschutz</translation>
+    </message>
+    <message>
+        <source>Next Layout</source>
+        <translation>Nächste Tastaturbelegung</translation>
+    </message>
+    <message>
+        <source>Answer Call</source>
+        <translation>Anruf annehmen</translation>
+    </message>
+    <message>
+        <source>Hang Up</source>
+        <translation>Auflegen</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Vendor Key 1</source>
+        <translation>Herstellertaste 1</translation>
+    </message>
+    <message>
+        <source>Vendor Key 2</source>
+        <translation>Herstellertaste 2</translation>
+    </message>
+    <message>
+        <source>Vendor Key 3</source>
+        <translation>Herstellertaste 3</translation>
+    </message>
+    <message>
+        <source>Sends nothing</source>
+        <translation>Sendet nichts</translation>
+    </message>
+    <message>
+        <source>Not pressed yet</source>
+        <translation>Noch nicht gedrückt</translation>
+    </message>
+    <message>
+        <source>taught by you</source>
+        <translation>von Ihnen angelernt</translation>
+    </message>
+    <message>
+        <source>told by its driver</source>
+        <translation>vom Treiber gemeldet</translation>
+    </message>
+    <message>
+        <source>known by its keys&apos; places; each key&apos;s own function shows once it is pressed</source>
+        <translation>aus der Lage der Tasten bekannt; die eigene Funktion einer Taste erscheint, sobald sie gedrückt wurde</translation>
+    </message>
+    <message>
+        <source>its keys send F1 to F12</source>
+        <translation>ihre Tasten senden F1 bis F12</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s usual row; teach it if its keys are elsewhere</source>
+        <translation>die übliche Reihe dieses Computers; lernen Sie sie an, wenn die Tasten anders liegen</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutPresets</name>
     <message>
         <source>Toggle maximized</source>
@@ -349,6 +512,53 @@
         <comment>the key of the row, the column: F1 key, Long Press</comment>
         <translation>Taste %1, %2</translation>
     </message>
+    <message>
+        <source>no long press</source>
+        <translation>kein langes Drücken</translation>
+    </message>
+    <message>
+        <source>Its device sends the press and the release together, so this key has no long press.</source>
+        <translation>Ihr Gerät sendet Drücken und Loslassen zugleich, daher kennt diese Taste kein langes Drücken.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ui::KeyboardRowBar</name>
+    <message>
+        <source>&amp;Keyboard:</source>
+        <translation>&amp;Tastatur:</translation>
+    </message>
+    <message>
+        <source>&amp;Teach Top Row…</source>
+        <translation>Obere Reihe an&amp;lernen …</translation>
+    </message>
+    <message>
+        <source>&amp;Forget Taught Row</source>
+        <translation>Gelernte Reihe &amp;vergessen</translation>
+    </message>
+    <message>
+        <source>No keyboard is attached that Orvane reads.</source>
+        <translation>Keine Tastatur angeschlossen, die Orvane liest.</translation>
+    </message>
+    <message>
+        <source>Its top row: %1.</source>
+        <translation>Ihre obere Reihe: %1.</translation>
+    </message>
+    <message>
+        <source>Forget Taught Row</source>
+        <translation>Gelernte Reihe vergessen</translation>
+    </message>
+    <message>
+        <source>Forget the row taught for “%1”? Its keys are then placed as before it was taught.</source>
+        <translation>Die für „%1“ gelernte Reihe vergessen? Ihre Tasten liegen dann wieder wie vor dem Anlernen.</translation>
+    </message>
+    <message>
+        <source>&amp;Forget</source>
+        <translation>&amp;Vergessen</translation>
+    </message>
+    <message>
+        <source>The taught row was not forgotten: %1</source>
+        <translation>Die gelernte Reihe wurde nicht vergessen: %1</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::LaunchTargetPicker</name>
@@ -365,6 +575,10 @@
         <source>Shortcut %1, %2</source>
         <comment>keys, description</comment>
         <translation>Tastenkürzel %1, %2</translation>
+    </message>
+    <message>
+        <source>%1, the key&apos;s own function</source>
+        <translation>%1, die eigene Funktion der Taste</translation>
     </message>
 </context>
 <context>
@@ -399,6 +613,67 @@
     <message>
         <source>None of the attached keyboards reports the fn key (most PC keyboards handle it inside the keyboard), so the Fn + Key column cannot fire here. Use the short or long press for those actions, or an Apple keyboard.</source>
         <translation>Keine der angeschlossenen Tastaturen meldet die Fn-Taste (die meisten PC-Tastaturen verarbeiten sie intern), daher kann die Spalte „Fn + Taste“ hier nichts auslösen. Legen Sie diese Aktionen auf kurzes oder langes Drücken, oder verwenden Sie eine Apple-Tastatur.</translation>
+    </message>
+    <message>
+        <source>None of the attached keyboards reports the fn key (%1; most PC keyboards handle it inside the keyboard), so the Fn + Key column cannot fire here. Use the short or long press for those actions, or an Apple keyboard.</source>
+        <translation>Keine der angeschlossenen Tastaturen meldet die Fn-Taste (%1; die meisten PC-Tastaturen verarbeiten sie in der Tastatur selbst), daher kann die Spalte „Fn + Taste“ hier nicht auslösen. Nutzen Sie für diese Aktionen das kurze oder lange Drücken oder eine Apple-Tastatur.</translation>
+    </message>
+    <message>
+        <source>The Fn + Key column works on the keyboards that report fn; these do not, so on them use the short or long press: %1.</source>
+        <translation>Die Spalte „Fn + Taste“ wirkt auf den Tastaturen, die Fn melden; diese tun es nicht, nutzen Sie auf ihnen das kurze oder lange Drücken: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ui::TeachRowDialog</name>
+    <message>
+        <source>Teach Top Row</source>
+        <translation>Obere Reihe anlernen</translation>
+    </message>
+    <message>
+        <source>Teach the top row of “%1”</source>
+        <translation>Die obere Reihe von „%1“ anlernen</translation>
+    </message>
+    <message>
+        <source>Press the twelve keys of the top row from left to right, without fn. Every keyboard is listened to, so keys that come from a device of their own (brightness, volume) are learned too, and the keys do nothing else meanwhile.
+Backspace steps back, Space skips a key that sends nothing, Escape cancels.</source>
+        <translation>Drücken Sie die zwölf Tasten der oberen Reihe von links nach rechts, ohne Fn. Alle Tastaturen werden abgehört, sodass auch Tasten gelernt werden, die von einem eigenen Gerät kommen (Helligkeit, Lautstärke), und die Tasten bewirken währenddessen nichts anderes.
+Rücktaste geht einen Schritt zurück, Leertaste überspringt eine Taste, die nichts sendet, Escape bricht ab.</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Sichern</translation>
+    </message>
+    <message>
+        <source>&amp;Start Again</source>
+        <translation>&amp;Neu beginnen</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>no long press</source>
+        <translation>kein langes Drücken</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Press key %1 of 12.</source>
+        <translation>Drücken Sie Taste %1 von 12.</translation>
+    </message>
+    <message>
+        <source>All twelve keys are in. Save to use this row now.</source>
+        <translation>Alle zwölf Tasten sind erfasst. Sichern Sie, um diese Reihe sofort zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Cannot listen to the keyboards: %1</source>
+        <translation>Die Tastaturen können nicht abgehört werden: %1</translation>
+    </message>
+    <message>
+        <source>The row was not stored: %1</source>
+        <translation>Die Reihe wurde nicht gespeichert: %1</translation>
     </message>
 </context>
 </TS>

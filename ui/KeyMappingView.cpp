@@ -3,6 +3,7 @@
 
 #include "KeyMappingColumnEditor.h"
 #include "KeyView.h"
+#include "OwnKeyCaps.h"
 
 #include "model/KeyProps.h"
 #include "model/SettingCoding.h"
@@ -161,6 +162,7 @@ void KeyMappingView::showMapping(const model::KeyMapping& mapping)
 void KeyMappingView::rebuildRows(std::size_t count)
 {
     m_pickers.clear();
+    m_ownKeyLabels.clear();
     delete m_rows;
     m_rows = new QWidget;
     m_rows->setBackgroundRole(QPalette::Base);
@@ -172,7 +174,24 @@ void KeyMappingView::rebuildRows(std::size_t count)
     const auto& keys = model::functionKeys();
     for (std::size_t row = 0; row < count; ++row) {
         const int line = static_cast<int>(row) * 2;
-        grid->addWidget(new KeyView(keys[row], false, true), line, 0, Qt::AlignCenter);
+        auto* position = new QWidget;
+        auto* stack = new QVBoxLayout(position);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(new KeyView(keys[row], false, true), 0, Qt::AlignHCenter);
+        auto* own = new QLabel;
+        own->setObjectName(QStringLiteral("ownKey-%1").arg(row));
+        own->setAlignment(Qt::AlignHCenter);
+        own->setWordWrap(true);
+        own->setFixedWidth(keyColumnWidth - 8);
+        QFont small = own->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        own->setFont(small);
+        own->setForegroundRole(QPalette::PlaceholderText);
+        own->hide();
+        stack->addWidget(own, 0, Qt::AlignHCenter);
+        m_ownKeyLabels.push_back(own);
+        grid->addWidget(position, line, 0, Qt::AlignCenter);
         std::array<LaunchTargetPicker*, 3> pickers{};
         for (Column column : columns) {
             TargetBinding binding{
@@ -200,6 +219,7 @@ void KeyMappingView::rebuildRows(std::size_t count)
     }
     grid->setRowStretch(static_cast<int>(count) * 2, 1);
     m_rowsArea->setWidget(m_rows);
+    applyKeyboard();
 
     // Tab walks the cells row by row: short, long, fn; then the next row.
     QWidget* previous = m_editors.back();
@@ -208,6 +228,49 @@ void KeyMappingView::rebuildRows(std::size_t count)
             setTabOrder(previous, picker);
             previous = picker;
         }
+}
+
+QLabel* KeyMappingView::ownKeyLabel(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_ownKeyLabels.size()))
+        return nullptr;
+    return m_ownKeyLabels[static_cast<std::size_t>(row)];
+}
+
+void KeyMappingView::showKeyboard(std::optional<model::AttachedKeyboard> keyboard)
+{
+    if (m_keyboard == keyboard)
+        return;
+    m_keyboard = std::move(keyboard);
+    applyKeyboard();
+}
+
+void KeyMappingView::applyKeyboard()
+{
+    const model::TopRow& rowKeys = m_services.topRowKeys;
+    for (std::size_t row = 0; row < m_pickers.size(); ++row) {
+        QLabel* label = m_ownKeyLabels[row];
+        std::optional<OwnKeyAt> own;
+        if (m_keyboard) {
+            const model::OwnKey& key = m_keyboard->keys[row];
+            QString text = ownKeyName(key);
+            if (key.hasNoLongPress)
+                text += QLatin1Char('\n') + tr("no long press");
+            label->setText(text);
+            label->setToolTip(
+                key.hasNoLongPress
+                    ? tr("Its device sends the press and the release together, so this key "
+                         "has no long press.")
+                    : QString());
+            // Where the machine's row key is the position's function key, that key is what
+            // the cell sends, not the keyboard's own.
+            if (rowKeys[row] != model::functionKeys()[row])
+                own = OwnKeyAt{rowKeys[row], key};
+        }
+        label->setVisible(m_keyboard.has_value());
+        for (LaunchTargetPicker* picker : m_pickers[row])
+            picker->setOwnKey(own);
+    }
 }
 
 void KeyMappingView::writeCell(std::size_t row, Column column, const model::LaunchTarget& target)

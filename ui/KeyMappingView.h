@@ -16,6 +16,7 @@
 #include <vector>
 
 class QGridLayout;
+class QLabel;
 class QScrollArea;
 class QTimer;
 
@@ -42,11 +43,17 @@ public:
 
     // Re-reads the stored mapping; rows are rebuilt only when their number changed.
     void refresh();
+    // Shows the keys of this keyboard under the positions' caps, and in the cells that send the
+    // key's own function; none: the positions alone.
+    void showKeyboard(std::optional<model::AttachedKeyboard> keyboard);
+    // The caption under a position's cap: the keyboard's own key there.
+    QLabel* ownKeyLabel(int row) const;
 
 private:
     void showMapping(const model::KeyMapping& mapping);
     void rebuildRows(std::size_t count);
     void writeCell(std::size_t row, Column column, const model::LaunchTarget& target);
+    void applyKeyboard();
 
     model::ObservablePreferences& m_preferences;
     ViewServices m_services;
@@ -56,6 +63,8 @@ private:
     QTimer* m_rebuild = nullptr;
     QWidget* m_rows = nullptr;
     std::vector<std::array<LaunchTargetPicker*, 3>> m_pickers;
+    std::vector<QLabel*> m_ownKeyLabels;
+    std::optional<model::AttachedKeyboard> m_keyboard;
 };
 
 } // namespace orvane::ui

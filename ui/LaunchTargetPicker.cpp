@@ -6,6 +6,7 @@
 #include "DiagnosticLines.h"
 #include "KeyPictures.h"
 #include "KeyView.h"
+#include "OwnKeyCaps.h"
 #include "PickerPopup.h"
 #include "ShortcutText.h"
 #include "SymbolView.h"
@@ -74,6 +75,15 @@ void LaunchTargetPicker::showTarget(const model::LaunchTarget& target)
     rebuildLabel(target);
 }
 
+void LaunchTargetPicker::setOwnKey(std::optional<OwnKeyAt> own)
+{
+    if (m_ownKey == own)
+        return;
+    m_ownKey = std::move(own);
+    if (m_shown)
+        rebuildLabel(*m_shown);
+}
+
 void LaunchTargetPicker::rebuildLabel(const model::LaunchTarget& target)
 {
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
@@ -82,6 +92,13 @@ void LaunchTargetPicker::rebuildLabel(const model::LaunchTarget& target)
         [&](const auto& value) -> QWidget* {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, model::KeyTarget>) {
+                if (m_ownKey && value.key == m_ownKey->standsFor && !m_ownKey->key.code.empty() &&
+                    m_ownKey->key.catalogueKey != value.key) {
+                    const QString own = ownKeyName(m_ownKey->key);
+                    m_shownText = QStringLiteral("own:") + own;
+                    m_spokenText = tr("%1, the key's own function").arg(own);
+                    return ownKeyCap(m_ownKey->key, true);
+                }
                 m_shownText = QStringLiteral("key:") +
                               QString::fromUtf8(std::string(model::caseName(value.key)).c_str());
                 m_spokenText = keyName(value.key);

@@ -6,6 +6,7 @@
 #include "PickerPopup.h"
 #include "ViewServices.h"
 
+#include "model/KeyboardRows.h"
 #include "model/LaunchTarget.h"
 
 #include <QFrame>
@@ -21,6 +22,14 @@ class AddShortcutView;
 
 // Reads and writes the one target a cell edits; the table turns a write into a write of the
 // whole stored mapping.
+// The key's own function at a cell's position: a cell that holds the row key standing for it sends
+// what the keyboard's key sends there, and shows that.
+struct OwnKeyAt {
+    model::CustomKey standsFor;
+    model::OwnKey key;
+    friend bool operator==(const OwnKeyAt&, const OwnKeyAt&) = default;
+};
+
 struct TargetBinding {
     std::function<model::LaunchTarget()> get;
     std::function<void(const model::LaunchTarget&)> set;
@@ -44,6 +53,8 @@ public:
     void refresh();
     // Shows `target`, already read by the caller (the table reads the mapping once for all).
     void showTarget(const model::LaunchTarget& target);
+    // The keyboard in front of the user changed: its own key at this cell's position.
+    void setOwnKey(std::optional<OwnKeyAt> own);
 
     void openPopup();
     void closePopup();
@@ -84,6 +95,7 @@ private:
     TargetBinding m_target;
     ViewServices m_services;
     std::optional<model::LaunchTarget> m_shown;
+    std::optional<OwnKeyAt> m_ownKey;
     std::optional<model::LaunchTarget> m_hoverKey;
     QPointer<PickerPopup> m_popup;
     QWidget* m_label = nullptr;

@@ -2,6 +2,7 @@
 #include "PreferencesView.h"
 
 #include "KeyMappingView.h"
+#include "KeyboardRowBar.h"
 #include "ToggleSwitch.h"
 
 #include "model/SettingCoding.h"
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -84,6 +86,14 @@ PreferencesView::PreferencesView(model::ObservablePreferences& preferences,
     keys->setFont(title);
 
     m_table = new KeyMappingView(preferences, services);
+    if (services.keyboardRows != nullptr) {
+        m_keyboardBar = new KeyboardRowBar(*services.keyboardRows);
+        connect(m_keyboardBar, &KeyboardRowBar::shownChanged, this, [this] {
+            m_table->showKeyboard(m_keyboardBar->shown());
+            lookForFnKey();
+        });
+        m_table->showKeyboard(m_keyboardBar->shown());
+    }
 
     m_fnNote = new QLabel(
         tr("None of the attached keyboards reports the fn key (most PC keyboards handle it "
@@ -98,6 +108,8 @@ PreferencesView::PreferencesView(model::ObservablePreferences& preferences,
     layout->addWidget(divider);
     layout->addSpacing(12);
     layout->addWidget(keys, 0, Qt::AlignLeft);
+    if (m_keyboardBar != nullptr)
+        layout->addWidget(m_keyboardBar);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_fnNote);
 
@@ -156,7 +168,32 @@ void PreferencesView::refresh()
 
 void PreferencesView::lookForFnKey()
 {
-    m_fnNote->setVisible(m_services.hasFnKey && !m_services.hasFnKey());
+    if (m_keyboardBar == nullptr) {
+        m_fnNote->setVisible(m_services.hasFnKey && !m_services.hasFnKey());
+        return;
+    }
+    // The keyboards Orvane reads tell it themselves; the note names the ones without fn.
+    QStringList withoutFn;
+    const auto& keyboards = m_keyboardBar->attached().keyboards;
+    for (const auto& keyboard : keyboards) {
+        if (!keyboard.hasFn)
+            withoutFn.append(QStringLiteral("“%1”").arg(QString::fromStdString(keyboard.name)));
+    }
+    if (withoutFn.isEmpty()) {
+        m_fnNote->hide();
+        return;
+    }
+    const QString names = QLocale().createSeparatedList(withoutFn);
+    m_fnNote->setText(
+        static_cast<std::size_t>(withoutFn.size()) == keyboards.size()
+            ? tr("None of the attached keyboards reports the fn key (%1; most PC keyboards handle "
+                 "it inside the keyboard), so the Fn + Key column cannot fire here. Use the short "
+                 "or long press for those actions, or an Apple keyboard.")
+                  .arg(names)
+            : tr("The Fn + Key column works on the keyboards that report fn; these do not, so on "
+                 "them use the short or long press: %1.")
+                  .arg(names));
+    m_fnNote->show();
 }
 
 void PreferencesView::showLoginItem()
@@ -184,7 +221,7 @@ void PreferencesView::showDelay(double seconds)
 void PreferencesView::showEvent(QShowEvent* event)
 {
     refresh();
-    if (m_hasShown)
+    if (m_hasShown && m_keyboardBar == nullptr)
         lookForFnKey();
     m_hasShown = true;
     QWidget::showEvent(event);

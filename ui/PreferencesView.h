@@ -21,6 +21,7 @@ class QSlider;
 namespace orvane::ui {
 
 class KeyMappingView;
+class KeyboardRowBar;
 
 class PreferencesView : public QWidget {
     Q_OBJECT
@@ -66,7 +67,8 @@ private:
     QLabel* m_fnNote;
     bool m_hasShown = false; // the first show follows the look made on construction
     KeyMappingView* m_table;
-    bool m_isDelayDragged = false; // the handle moved since it was pressed
+    KeyboardRowBar* m_keyboardBar = nullptr; // where the keyboards' own rows are known
+    bool m_isDelayDragged = false;           // the handle moved since it was pressed
     model::Subject<bool>::Subscription m_iconChanges;
     model::Subject<double>::Subscription m_delayChanges;
     model::Subject<bool>::Subscription m_loginChanges;

@@ -13,6 +13,7 @@
 //         .topRowKeys = topRow,                       // platform::machineTopRow()
 //         .hasFnKey = [] { return anyKeyboardReportsFn(); },
 //         .desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+//         .keyboardRows = &keyboardRows,             // platform::LinuxKeyboardRows
 //     };
 //     auto* preferences = new orvane::ui::PreferencesView(observablePreferences, services);
 //     auto* guide = new orvane::ui::GuideView(observablePreferences, services);
@@ -24,6 +25,7 @@
 #include "model/FavoriteApps.h"
 #include "model/InstalledApps.h"
 #include "model/KeyProps.h"
+#include "model/KeyboardRows.h"
 #include "model/LaunchAtLogin.h"
 
 #include <functional>
@@ -46,6 +48,9 @@ struct ViewServices {
     std::function<bool()> hasFnKey = [] { return true; };
     // XDG_CURRENT_DESKTOP: which desktop's shortcuts the presets use.
     std::string desktop;
+    // Each attached keyboard's own row and teaching one; none where the keyboards are not Orvane's
+    // (the views then show the machine's row alone).
+    model::KeyboardRows* keyboardRows = nullptr;
 };
 
 } // namespace orvane::ui

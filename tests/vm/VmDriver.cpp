@@ -3,6 +3,7 @@
 // of orvanectl as argument. A fake keyboard made through uinput plays the user; a reader of
 // Orvane's output keyboard plays the desktop. Prints one FAIL line per broken check; the exit
 // status is 0 only when every check held.
+#include "LessonCheck.h"
 #include "VmSupport.h"
 
 #include "model/DefaultKeyMapping.h"
@@ -848,6 +849,7 @@ int runAll(const std::string& program)
     checkDoctor(program);
     checkHidKeyboards(program);
     checkTaughtRow(program);
+    failures += checkLessonWhileRunning();
     return failures;
 }
 

@@ -4,10 +4,13 @@
 #include "Commands.h"
 #include "TopRowLearning.h"
 
+#include "platform/linux/input/CatalogueCodes.h"
 #include "platform/linux/input/InputAccess.h"
 #include "platform/linux/system/LinuxSystem.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string>
 
 namespace orvane::ctl {
 
@@ -40,9 +43,18 @@ int topRowCommand(Args args)
     for (const auto key : system.topRow())
         std::cout << model::caseName(key) << '\n';
     for (const auto& device : platform::surveyInputAccess(policy).devices) {
-        if (device.row)
-            std::cout << "keyboard '" << device.name << "' (" << device.node << "): its row from "
-                      << platform::describe(*device.row) << '\n';
+        if (!device.row)
+            continue;
+        std::cout << "keyboard '" << device.name << "' (" << device.node << "): its row from "
+                  << platform::describe(*device.row) << '\n';
+        // The keys, where the row knows them before they are pressed.
+        if (std::any_of(device.rowCodes.begin(), device.rowCodes.end(),
+                        [](int code) { return code >= 0; })) {
+            std::cout << " ";
+            for (const int code : device.rowCodes)
+                std::cout << ' ' << (code >= 0 ? platform::evdevKeyName(code) : "-");
+            std::cout << '\n';
+        }
     }
     return exitOk;
 }

@@ -6,9 +6,11 @@
 #include "TopRowLearning.h"
 
 #include "platform/linux/UniqueFd.h"
-#include "platform/linux/desktop/AtomicFile.h"
+#include "platform/linux/input/CatalogueCodes.h"
 #include "platform/linux/input/DeviceSurvey.h"
 #include "platform/linux/input/KeyboardRow.h"
+#include "platform/linux/input/TopRowLesson.h"
+#include "platform/linux/system/TaughtRowsFile.h"
 
 #include <libevdev/libevdev.h>
 #include <linux/input.h>
@@ -37,13 +39,7 @@ struct Listened {
     platform::UniqueFd fd;
     DeviceId id;
     std::string node;
-    // The press being learned from this device, and when it came: a release within a few
-    // milliseconds is a device that sends both together (no long press possible).
-    int pressed = -1;
-    std::chrono::microseconds pressedAt{};
 };
-
-constexpr std::chrono::microseconds instantRelease{15'000};
 
 bool anyKeyDown(int fd)
 {
@@ -55,12 +51,6 @@ bool anyKeyDown(int fd)
             return true;
     }
     return false;
-}
-
-std::string keyName(int code)
-{
-    const char* name = libevdev_event_code_get_name(EV_KEY, static_cast<unsigned>(code));
-    return name != nullptr ? name : "key " + std::to_string(code);
 }
 
 // Calls `use(fd, evdev, node)` for every keyboard Orvane would grab; stops when it returns false.
@@ -105,54 +95,30 @@ std::optional<std::vector<Listened>> openKeyboards(const platform::GrabPolicy& p
     return listened;
 }
 
-enum class Step { key, back, skip, cancel, none };
-
-Step stepOf(int code)
-{
-    switch (code) {
-    case KEY_ESC:
-        return Step::cancel;
-    case KEY_BACKSPACE:
-        return Step::back;
-    case KEY_SPACE:
-        return Step::skip;
-    case KEY_FN:
-    case KEY_LEFTSHIFT:
-    case KEY_RIGHTSHIFT:
-    case KEY_LEFTCTRL:
-    case KEY_RIGHTCTRL:
-    case KEY_LEFTALT:
-    case KEY_RIGHTALT:
-    case KEY_LEFTMETA:
-    case KEY_RIGHTMETA:
-        return Step::none;
-    default:
-        return code >= BTN_MISC && code < KEY_OK ? Step::none : Step::key;
-    }
-}
-
 void printPosition(std::size_t index, const std::optional<TaughtKey>& key)
 {
     std::cout << "  " << index + 1 << ": ";
     if (!key)
         std::cout << "skipped (sends nothing)\n";
     else
-        std::cout << keyName(key->code) << " from '" << key->device.name << "'\n";
+        std::cout << platform::evdevKeyName(key->code) << " from '" << key->device.name << "'\n";
 }
 
 // Reads presses until the row is whole; absent when the user cancelled.
 std::optional<platform::TaughtRow> listen(std::vector<Listened>& devices)
 {
-    std::vector<std::optional<TaughtKey>> keys;
+    platform::TopRowLesson lesson;
     std::vector<pollfd> fds;
     fds.reserve(devices.size());
     for (const Listened& device : devices)
         fds.push_back({device.fd.get(), POLLIN, 0});
-    while (keys.size() < platform::TaughtRow{}.keys.size()) {
+    while (!lesson.isComplete()) {
         if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
             return std::nullopt;
         for (Listened& device : devices) {
             input_event event{};
+            // What this device sent is read whole: the last key's release tells whether it has
+            // a long press.
             while (::read(device.fd.get(), &event, sizeof event) ==
                    static_cast<ssize_t>(sizeof event)) {
                 if (event.type != EV_KEY)
@@ -160,45 +126,26 @@ std::optional<platform::TaughtRow> listen(std::vector<Listened>& devices)
                 const std::chrono::microseconds at =
                     std::chrono::seconds(event.input_event_sec) +
                     std::chrono::microseconds(event.input_event_usec);
-                if (event.value == 0 && event.code == device.pressed) {
-                    if (at - device.pressedAt < instantRelease && !keys.empty() && keys.back() &&
-                        keys.back()->device == device.id && keys.back()->code == event.code) {
-                        keys.back()->isInstant = true;
-                        std::cout << "     (press and release come together: no long press)\n";
-                    }
-                    device.pressed = -1;
-                    continue;
-                }
-                if (event.value != 1 || keys.size() == platform::TaughtRow{}.keys.size())
-                    continue;
-                switch (stepOf(event.code)) {
-                case Step::cancel:
+                switch (lesson.take(device.id, event.code, event.value, at)) {
+                case platform::TopRowLesson::Change::cancelled:
                     return std::nullopt;
-                case Step::back:
-                    if (!keys.empty()) {
-                        keys.pop_back();
-                        std::cout << "  back to " << keys.size() + 1 << '\n';
-                    }
+                case platform::TopRowLesson::Change::removed:
+                    std::cout << "  back to " << lesson.keys().size() + 1 << '\n';
                     break;
-                case Step::skip:
-                    keys.emplace_back();
-                    printPosition(keys.size() - 1, keys.back());
+                case platform::TopRowLesson::Change::added:
+                case platform::TopRowLesson::Change::skipped:
+                    printPosition(lesson.keys().size() - 1, lesson.keys().back());
                     break;
-                case Step::key:
-                    keys.emplace_back(TaughtKey{device.id, event.code, false});
-                    device.pressed = event.code;
-                    device.pressedAt = at;
-                    printPosition(keys.size() - 1, keys.back());
+                case platform::TopRowLesson::Change::markedInstant:
+                    std::cout << "     (press and release come together: no long press)\n";
                     break;
-                case Step::none:
+                case platform::TopRowLesson::Change::none:
                     break;
                 }
             }
         }
     }
-    platform::TaughtRow row;
-    std::copy(keys.begin(), keys.end(), row.keys.begin());
-    return row;
+    return lesson.row();
 }
 
 } // namespace
@@ -229,13 +176,11 @@ int learnTopRow(const platform::GrabPolicy& policy)
         std::cout << "Cancelled; nothing stored.\n";
         return exitFailed;
     }
-    std::error_code written = platform::createPrivateDirectories(path.parent_path());
-    if (!written)
-        written = platform::replaceFileAtomically(
-            path, platform::encodeTaughtRows(platform::withRow(*stored, *row)));
-    if (written) {
-        std::cerr << "orvanectl toprow learn: cannot write " << path.string() << ": "
-                  << written.message() << '\n';
+    if (const auto failed = platform::changeTaughtRows(path, [&row](platform::TaughtRows& rows) {
+            rows = platform::withRow(std::move(rows), *row);
+            return true;
+        })) {
+        std::cerr << "orvanectl toprow learn: " << *failed << '\n';
         return exitFailed;
     }
     std::cout << "Stored in " << path.string()
@@ -261,20 +206,21 @@ int forgetTopRows(const platform::GrabPolicy& policy)
                         return true;
                     });
     const std::size_t before = stored->size();
-    std::erase_if(*stored, [&attached](const platform::TaughtRow& row) {
-        return std::any_of(attached.begin(), attached.end(),
-                           [&row](const DeviceId& id) { return row.mentions(id); });
-    });
-    if (stored->size() != before) {
-        if (const std::error_code written =
-                platform::replaceFileAtomically(path, platform::encodeTaughtRows(*stored))) {
-            std::cerr << "orvanectl toprow forget: cannot write " << path.string() << ": "
-                      << written.message() << '\n';
-            return exitFailed;
-        }
+    std::size_t after = before;
+    if (const auto failed =
+            platform::changeTaughtRows(path, [&attached, &after](platform::TaughtRows& rows) {
+                std::erase_if(rows, [&attached](const platform::TaughtRow& row) {
+                    return std::any_of(attached.begin(), attached.end(),
+                                       [&row](const DeviceId& id) { return row.mentions(id); });
+                });
+                const bool isChanged = rows.size() != after;
+                after = rows.size();
+                return isChanged;
+            })) {
+        std::cerr << "orvanectl toprow forget: " << *failed << '\n';
+        return exitFailed;
     }
-    std::cout << "Forgot " << before - stored->size()
-              << " taught row(s) of the keyboards attached now.\n";
+    std::cout << "Forgot " << before - after << " taught row(s) of the keyboards attached now.\n";
     return exitOk;
 }
 

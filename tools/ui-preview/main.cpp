@@ -2,6 +2,8 @@
 // orvane-ui-preview: opens one view of the configuration interface over the user's real settings
 // file, favourites, installed applications and keyboard layout, without grabbing any keyboard.
 // For working on the views and for their screenshots.
+#include "PreviewKeyboards.h"
+
 #include "model/Preferences.h"
 #include "platform/linux/desktop/AutostartLoginItems.h"
 #include "platform/linux/desktop/DesktopFavorites.h"
@@ -11,6 +13,7 @@
 #include "ui/ApplicationChooser.h"
 #include "ui/GuideView.h"
 #include "ui/KeyMappingView.h"
+#include "ui/KeyboardRowBar.h"
 #include "ui/LaunchTargetPicker.h"
 #include "ui/PreferencesView.h"
 
@@ -31,13 +34,17 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: orvane-ui-preview preferences|guide|picker|shortcut|apps [--fn]\n"
+    std::fputs("usage: orvane-ui-preview preferences|guide|picker|shortcut|apps|teach [--fn] "
+               "[--keyboards]\n"
                "  preferences  the preferences window\n"
                "  guide        the first-run guide\n"
                "  picker       the preferences with F2's long-press popup open\n"
                "  shortcut     the same popup with the shortcut editor over it\n"
                "  apps         the application chooser\n"
-               "  --fn         act as if a keyboard reported the fn key (no note)\n",
+               "  teach        the preferences with the teaching dialog open, halfway\n"
+               "  --fn         act as if a keyboard reported the fn key (no note)\n"
+               "  --keyboards  made-up attached keyboards: a PC laptop with a taught row and an\n"
+               "               Apple keyboard (teach implies it)\n",
                stderr);
     return 2;
 }
@@ -49,10 +56,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments().mid(1);
     const bool hasFn = args.removeAll(QStringLiteral("--fn")) > 0;
-    static const QStringList views{"preferences", "guide", "picker", "shortcut", "apps"};
+    bool hasKeyboards = args.removeAll(QStringLiteral("--keyboards")) > 0;
+    static const QStringList views{"preferences", "guide", "picker", "shortcut", "apps", "teach"};
     if (args.size() != 1 || !views.contains(args.front()))
         return usage();
     const QString view = args.front();
+    hasKeyboards = hasKeyboards || view == QLatin1String("teach");
     // Without a desktop session Qt finds no icon theme; Adwaita is what Debian installs.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
@@ -64,13 +73,15 @@ int main(int argc, char** argv)
     model::ObservablePreferences preferences(system.settings(), system.defaultKeyMapping());
     model::LaunchAtLoginObservable launchAtLogin(system.loginItems());
     const platform::GioApplications& installed = system.installedApps();
+    preview::PreviewKeyboards keyboards;
     const ui::ViewServices services{launchAtLogin,
                                     system.favorites(),
                                     installed,
                                     system.keyboardLayout(),
                                     topRow,
                                     [hasFn] { return hasFn; },
-                                    qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()};
+                                    qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+                                    hasKeyboards ? &keyboards : nullptr};
 
     if (view == QLatin1String("apps")) {
         ui::ApplicationChooser chooser(installed);
@@ -108,6 +119,12 @@ int main(int argc, char** argv)
             cell->openPopup();
             if (view == QLatin1String("shortcut"))
                 cell->openShortcutEditor();
+        });
+        opening.start(300);
+    } else if (view == QLatin1String("teach")) {
+        QObject::connect(&opening, &QTimer::timeout, window, [window] {
+            if (auto* bar = window->findChild<ui::KeyboardRowBar*>())
+                bar->teach();
         });
         opening.start(300);
     }

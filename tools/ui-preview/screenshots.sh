@@ -55,13 +55,14 @@ m[2]["longPress"] = {"keyboardShortcut": {"shortcut": {"key": 37, "modifiers": 1
 print(json.dumps(m))')
 "$orvanectl" settings set keyMapping "$mapping" > /dev/null
 
-shoot() { # scale, view, name
+shoot() { # scale, view (with its options), name
     local scale=$1 view=$2 name=$3 display=:$((90 + RANDOM % 9))
     Xvfb "$display" -screen 0 $((1400 * scale))x$((1100 * scale))x24 -nolisten tcp &
     local xvfb=$!
     pids+=("$xvfb")
     sleep 1
-    DISPLAY=$display QT_SCALE_FACTOR=$scale "$preview" "$view" &
+    # shellcheck disable=SC2086 # the view's options are words of their own
+    DISPLAY=$display QT_SCALE_FACTOR=$scale "$preview" $view &
     local viewer=$!
     pids+=("$viewer")
     sleep 3
@@ -78,4 +79,6 @@ for scale in 1 2; do
     shoot "$scale" shortcut shortcut-editor
     shoot "$scale" apps applications
     shoot "$scale" guide guide
+    shoot "$scale" "preferences --keyboards" laptop-row
+    shoot "$scale" teach teach-row
 done

@@ -48,8 +48,11 @@ DeviceAccess surveyDevice(const std::string& node, const GrabPolicy& policy,
     device.traits = deviceTraits(evdev, node);
     device.name = device.traits->name;
     device.decision = decide(*device.traits, policy);
-    if (device.decision == GrabDecision::grab)
-        device.row = keyboardRow(evdev, fd.get(), node, taught).source();
+    if (device.decision == GrabDecision::grab) {
+        const KeyboardRow row = keyboardRow(evdev, fd.get(), node, taught);
+        device.row = row.source();
+        device.rowCodes = row.codes();
+    }
     libevdev_free(evdev);
     return device;
 }

@@ -7,6 +7,7 @@
 #include "DeviceSurvey.h"
 #include "KeyboardRow.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct DeviceAccess {
     bool isEvdev = true;                // false: opened, but not an evdev device
     std::optional<DeviceTraits> traits; // when it could be read
     std::optional<GrabDecision> decision;
-    std::optional<KeyboardRow::Source> row; // of a keyboard Orvane would grab
+    std::optional<KeyboardRow::Source> row;                // of a keyboard Orvane would grab
+    std::array<int, KeyboardRow::maxPositions> rowCodes{}; // as far as the row knows them
 };
 
 struct InputAccessReport {

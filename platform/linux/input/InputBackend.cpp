@@ -122,6 +122,40 @@ void InputBackend::wait()
         m_thread.join();
 }
 
+void InputBackend::observeRows(RowsObserver observer)
+{
+    {
+        const std::lock_guard lock(m_rowsMutex);
+        m_rowsObserver = std::move(observer);
+    }
+    callOnInputThread([this] { m_publishedRows = ~m_keyboards->rowsVersion(); });
+}
+
+void InputBackend::startLesson(KeyPath::LessonSink onChange)
+{
+    callOnInputThread([this, onChange = std::move(onChange)]() mutable {
+        m_keyPath->startLesson(std::move(onChange));
+    });
+}
+
+void InputBackend::stopLesson()
+{
+    callOnInputThread([this] { m_keyPath->stopLesson(); });
+}
+
+void InputBackend::reloadRows()
+{
+    callOnInputThread([this] { m_keyboards->reloadRows(); });
+}
+
+void InputBackend::publishRows()
+{
+    m_publishedRows = m_keyboards->rowsVersion();
+    const std::lock_guard lock(m_rowsMutex);
+    if (m_rowsObserver)
+        m_rowsObserver(m_keyboards->rowsReport(m_keyPath->rowCodes()));
+}
+
 void InputBackend::callOnInputThread(std::function<void()> call)
 {
     if (!m_wake)
@@ -186,6 +220,8 @@ void InputBackend::raisePriority() noexcept
     if (const std::error_code error = m_watcher.start(watched))
         m_log.info("every wait goes through epoll: " + error.message());
     while (m_run.isRunning()) {
+        if (m_keyboards->rowsVersion() != m_publishedRows)
+            publishRows();
         if (Keyboard* sole = m_watcher.isRunning() ? m_keyboards->sole() : nullptr;
             sole != nullptr && !m_watcher.isAttentionWanted()) {
             readSole(*sole);

@@ -62,6 +62,17 @@ public:
     void setKeyMapping(model::KeyMapping mapping);
     void setLongPressDelay(double seconds);
     void stop();
+
+    // The attached keyboards' rows: `observer` is called on the input thread with each new
+    // report (when keyboards come and go, a row changes or another keyboard is typed on), the
+    // first time at once if the thread runs. Callable from any thread.
+    using RowsObserver = std::function<void(const RowsReport&)>;
+    void observeRows(RowsObserver observer);
+    // Teaching a row (KeyPath::startLesson); `onChange` is called on the input thread.
+    void startLesson(KeyPath::LessonSink onChange);
+    void stopLesson();
+    // The taught rows file changed: every keyboard's row is found again.
+    void reloadRows();
     // Waits until the input thread has ended (after stop, the panic chord or a failure).
     void wait();
 
@@ -80,6 +91,7 @@ private:
     void poll(int timeoutMs);
     int waitTimeoutMs() const noexcept;
     void shutDown() noexcept;
+    void publishRows();
 
     engine::Workspace& m_workspace;
     engine::Log& m_engineLog;
@@ -100,6 +112,10 @@ private:
 
     std::mutex m_incomingMutex;
     std::vector<std::function<void()>> m_incoming;
+
+    std::mutex m_rowsMutex;
+    RowsObserver m_rowsObserver;
+    std::uint64_t m_publishedRows = ~std::uint64_t{0}; // input thread only
 
     // Input thread only.
     std::vector<std::uint64_t> m_readyIds;

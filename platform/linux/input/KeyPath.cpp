@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeyPath.h"
 
+#include "CatalogueCodes.h"
+
 #include "MediaKeyTable.h"
 #include "platform/linux/KeyCodeTable.h"
 
@@ -31,18 +33,6 @@ std::chrono::nanoseconds monotonicNow() noexcept
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// The evdev code of a catalogue key, -1 for none.
-int evdevCode(model::CustomKey key) noexcept
-{
-    const model::KeyMapTarget& target = model::keyProp(key).target;
-    std::optional<int> code;
-    if (const auto* plain = std::get_if<model::KeyCodeTarget>(&target))
-        code = evdevFromMac(plain->code);
-    else
-        code = evdevFromSpecialKey(std::get<model::SpecialKeyTarget>(target).key);
-    return code.value_or(-1);
 }
 
 // A key that lies at no position of its keyboard's row: the monitor hears of it (it ends a press
@@ -212,6 +202,10 @@ void KeyPath::readKeyboards(std::span<const std::uint64_t> ids)
         m_run.finish(RunState::StopReason::panicChord);
         return;
     }
+    if ((m_lesson || keyboard.heldForLesson.any()) && takeForLesson(keyboard, event, at)) {
+        keyboard.isFrameSwallowed = true;
+        return;
+    }
     bool isPassed = true;
     if (modifier == 0 && !isButton(code)) {
         if (value != 0)
@@ -240,6 +234,47 @@ void KeyPath::readKeyboards(std::span<const std::uint64_t> ids)
         keyboard.passedDown.set(event.code, value != 0);
 }
 
+// A key event while a row is taught, or of a key pressed then: it goes to the lesson and nowhere
+// else. Modifiers pass as ever, so that none stays held on the output.
+bool KeyPath::takeForLesson(Keyboard& keyboard, const input_event& event, EventTime at)
+{
+    const int code = event.code;
+    if (code < 0 || code >= KEY_CNT || modifierFlag(code) != 0 || isButton(code))
+        return false;
+    const auto index = static_cast<std::size_t>(code);
+    if (event.value != 1 && !keyboard.heldForLesson.test(index))
+        return false;
+    if (event.value == 1 && (!m_lesson || m_lesson->isComplete()))
+        return false;
+    if (event.value == 0)
+        keyboard.heldForLesson.reset(index);
+    else
+        keyboard.heldForLesson.set(index);
+    if (!m_lesson || event.value == 2)
+        return true;
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::microseconds>(at.value_or(monotonicNow()));
+    if (m_lesson->take(keyboard.device, code, event.value, stamp) != TopRowLesson::Change::none)
+        m_lessonSink(*m_lesson);
+    // The last key's release still tells whether it has a long press; the lesson ends after it.
+    if (m_lesson->isCancelled() || (m_lesson->isComplete() && event.value == 0))
+        stopLesson();
+    return true;
+}
+
+void KeyPath::startLesson(LessonSink onChange)
+{
+    m_lesson.emplace();
+    m_lessonSink = std::move(onChange);
+    m_lessonSink(*m_lesson);
+}
+
+void KeyPath::stopLesson() noexcept
+{
+    m_lesson.reset();
+    m_lessonSink = nullptr;
+}
+
 // The event the monitor sees for a key: at a position of its keyboard's row, the machine's row key
 // there; at none, a key of no position; otherwise the key as it is.
 [[gnu::hot]] std::optional<engine::KeyEvent> KeyPath::placedEvent(Keyboard& keyboard, int code,
@@ -248,8 +283,12 @@ void KeyPath::readKeyboards(std::span<const std::uint64_t> ids)
     if (code < 0 || code >= KEY_CNT || value < 0 || value > 2 || isButton(code))
         return std::nullopt;
     auto& placedAt = keyboard.placedAt[static_cast<std::size_t>(code)];
-    if (value == 1)
+    if (value == 1) {
         placedAt = keyboard.row.place(std::exchange(keyboard.scan, std::nullopt), code);
+        m_keyboards.setFront(keyboard.id);
+        if (placedAt >= 0)
+            m_keyboards.noteSeen(keyboard, static_cast<std::size_t>(placedAt), code);
+    }
     const std::int8_t position = placedAt;
     if (value == 0)
         placedAt = KeyboardRow::byKeyCode;

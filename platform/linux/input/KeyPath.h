@@ -8,6 +8,7 @@
 #include "InputLog.h"
 #include "KeyboardSet.h"
 #include "RunState.h"
+#include "TopRowLesson.h"
 #include "UinputKeyboard.h"
 
 #include "engine/KeyboardMonitor.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -81,6 +83,16 @@ public:
     // The executors' queue is dropped unrun when the input thread ends.
     void dropTasks() noexcept { m_tasks.clear(); }
 
+    // While a row is taught, every key press of every keyboard goes to the lesson (and `onChange`
+    // hears of each change) instead of anywhere else, until the lesson is complete, cancelled or
+    // stopped.
+    using LessonSink = std::function<void(const TopRowLesson&)>;
+    void startLesson(LessonSink onChange);
+    void stopLesson() noexcept;
+
+    // The machine's row in evdev codes, -1 where a position has no key.
+    const std::array<int, 12>& rowCodes() const noexcept { return m_rowCodes; }
+
 private:
     // The engine's interfaces.
     void setEnabled(bool isEnabled) override { m_isTapEnabled = isEnabled; }
@@ -90,6 +102,7 @@ private:
     void handleFrames(std::vector<Keyboard*>& ready);
     void handleEvent(Keyboard& keyboard, const input_event& event);
     void handleKey(Keyboard& keyboard, const input_event& event, EventTime at);
+    bool takeForLesson(Keyboard& keyboard, const input_event& event, EventTime at);
     std::optional<engine::KeyEvent> placedEvent(Keyboard& keyboard, int code, int value) noexcept;
     engine::Verdict deliver(engine::KeyEvent& event, EventTime at) noexcept;
     engine::Verdict monitorVerdict(engine::KeyEvent& event) noexcept;
@@ -125,6 +138,9 @@ private:
         int ownCode;
     };
     std::optional<PlacedPress> m_placedPress;
+
+    std::optional<TopRowLesson> m_lesson; // only while it listens
+    LessonSink m_lessonSink;
 };
 
 } // namespace orvane::platform

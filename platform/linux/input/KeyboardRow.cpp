@@ -33,12 +33,6 @@ bool hasKey(const libevdev* evdev, int code)
     return libevdev_has_event_code(evdev, EV_KEY, static_cast<unsigned>(code)) != 0;
 }
 
-bool hasFunctionRow(const libevdev* evdev)
-{
-    return std::all_of(functionKeyCodes.begin(), functionKeyCodes.end(),
-                       [evdev](int code) { return hasKey(evdev, code); });
-}
-
 // The buses HID keyboards come on; the PC's own keyboard controller and virtual devices are not
 // among them.
 bool isHidBus(int bus)
@@ -136,6 +130,16 @@ KeyboardRow KeyboardRow::functionKeyRow()
     return byKeyCode;
 }
 
+std::array<int, KeyboardRow::maxPositions> KeyboardRow::codes() const noexcept
+{
+    std::array<int, maxPositions> codes{};
+    codes.fill(-1);
+    if (m_source == Source::functionKeys)
+        return functionKeyCodes;
+    std::copy_n(m_codes.begin(), std::min(m_codes.size(), codes.size()), codes.begin());
+    return codes;
+}
+
 std::string_view describe(KeyboardRow::Source source) noexcept
 {
     switch (source) {
@@ -198,6 +202,12 @@ std::optional<std::vector<std::uint32_t>> findPhysmap(const std::filesystem::pat
         at = at.parent_path();
     }
     return std::nullopt;
+}
+
+bool hasFunctionRow(const libevdev* evdev)
+{
+    return std::all_of(functionKeyCodes.begin(), functionKeyCodes.end(),
+                       [evdev](int code) { return hasKey(evdev, code); });
 }
 
 DeviceId deviceId(const libevdev* evdev)

@@ -40,6 +40,9 @@ public:
     static KeyboardRow functionKeyRow();
 
     Source source() const noexcept { return m_source; }
+    // The key code at each position as far as the row knows it, -1 where it does not (a HID
+    // keyboard's or the machine's row, whose keys tell their codes when pressed).
+    std::array<int, maxPositions> codes() const noexcept;
 
     // Where a press of `code` lies; `scan` is the MSC_SCAN the frame carried before it, if any.
     std::int8_t place(std::optional<std::uint32_t> scan, int code) const noexcept;
@@ -68,5 +71,8 @@ KeyboardRow keyboardRow(const libevdev* evdev, int fd, const std::string& node,
                         const TaughtRows& taught = {}, const std::filesystem::path& sysfs = "/sys");
 
 DeviceId deviceId(const libevdev* evdev);
+
+// Whether the device has all of F1-F12 (a keyboard, rather than a device of a few hotkeys).
+bool hasFunctionRow(const libevdev* evdev);
 
 } // namespace orvane::platform

@@ -106,7 +106,12 @@ void KeyboardSet::add(const std::string& path)
     keyboard.id = id;
     keyboard.input = std::move(input);
     keyboard.name = "'" + traits.name + "' (" + path + ")";
-    keyboard.row = keyboardRow(keyboard.input->evdev(), keyboard.input->fd(), path, taughtRows());
+    m_taught = taughtRows();
+    keyboard.row = keyboardRow(keyboard.input->evdev(), keyboard.input->fd(), path, m_taught);
+    keyboard.device = deviceId(keyboard.input->evdev());
+    keyboard.hasFn = traits.hasFnKey;
+    keyboard.hasFunctionRow = hasFunctionRow(keyboard.input->evdev());
+    ++m_rowsVersion;
     if (!watch(keyboard)) {
         m_keyboards.erase(id);
         return;
@@ -132,6 +137,19 @@ TaughtRows KeyboardSet::taughtRows()
         m_isTaughtRowsErrorSaid = true;
     }
     return rows.value_or(TaughtRows{});
+}
+
+void KeyboardSet::reloadRows()
+{
+    m_isTaughtRowsErrorSaid = false;
+    m_taught = taughtRows();
+    for (auto& [id, keyboard] : m_keyboards) {
+        keyboard.row = keyboardRow(keyboard.input->evdev(), keyboard.input->fd(),
+                                   keyboard.input->path(), m_taught);
+        keyboard.seenCodes.fill(-1);
+        m_log.info(keyboard.name + "'s top row: " + std::string(describe(keyboard.row.source())));
+    }
+    ++m_rowsVersion;
 }
 
 bool KeyboardSet::isKnown(const InputDevice& input) const noexcept
@@ -181,6 +199,7 @@ void KeyboardSet::forget(std::uint64_t id)
         return;
     unwatch(found->second);
     m_keyboards.erase(found);
+    ++m_rowsVersion;
 }
 
 void KeyboardSet::remove(std::uint64_t id)
@@ -191,6 +210,7 @@ void KeyboardSet::remove(std::uint64_t id)
     unwatch(found->second);
     m_log.info("removed " + found->second.name);
     m_keyboards.erase(found);
+    ++m_rowsVersion;
 }
 
 void KeyboardSet::ungrabAll() noexcept
@@ -198,6 +218,7 @@ void KeyboardSet::ungrabAll() noexcept
     for (auto& [id, keyboard] : m_keyboards)
         keyboard.input->ungrab();
     m_keyboards.clear();
+    ++m_rowsVersion;
 }
 
 bool KeyboardSet::watch(Keyboard& keyboard)

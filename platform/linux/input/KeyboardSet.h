@@ -12,6 +12,8 @@
 #include "UdevPtr.h"
 #include "UinputKeyboard.h"
 
+#include "model/KeyboardRows.h"
+
 #include <linux/input.h>
 
 #include <array>
@@ -31,6 +33,16 @@ struct Keyboard {
     std::unique_ptr<InputDevice> input;
     std::string name; // for the log: 'name' (/dev/input/eventN)
     KeyboardRow row;  // where its top-row positions are
+    DeviceId device;
+    bool hasFn = false;
+    bool hasFunctionRow = false; // a keyboard, not a device of a few hotkeys
+    // The code each position sent when last pressed, -1 before: what the views show of a row that
+    // does not know its codes beforehand.
+    std::array<int, KeyboardRow::maxPositions> seenCodes = [] {
+        std::array<int, KeyboardRow::maxPositions> none{};
+        none.fill(-1);
+        return none;
+    }();
 
     // Keys were held when it was found: not grabbed until they are up, and said so at `noticeAt`.
     bool isWaitingForRelease = false;
@@ -51,6 +63,15 @@ struct Keyboard {
         all.fill(KeyboardRow::byKeyCode);
         return all;
     }();
+    // Keys pressed while a row was being taught: their repeats and releases go nowhere either.
+    std::bitset<KEY_CNT> heldForLesson;
+};
+
+// The attached keyboards as the views show them, and the devices behind each (a taught laptop row
+// spans several).
+struct RowsReport {
+    model::AttachedKeyboards attached;
+    std::vector<std::vector<DeviceId>> devices;
 };
 
 class KeyboardSet {
@@ -103,6 +124,29 @@ public:
     // Shows the LED changes the desktop made on the output keyboard on every keyboard.
     void showOutputLeds();
 
+    // Reads the taught rows again and gives every keyboard its row anew (a row was just taught or
+    // forgotten).
+    void reloadRows();
+    // The keyboard typed on last, and the code a position of it sent.
+    void setFront(std::uint64_t id) noexcept
+    {
+        if (m_front != id) {
+            m_front = id;
+            ++m_rowsVersion;
+        }
+    }
+    void noteSeen(Keyboard& keyboard, std::size_t position, int code) noexcept
+    {
+        if (position < keyboard.seenCodes.size() && keyboard.seenCodes[position] != code) {
+            keyboard.seenCodes[position] = code;
+            ++m_rowsVersion;
+        }
+    }
+    // Changes whenever what `rowsReport` says may have changed.
+    std::uint64_t rowsVersion() const noexcept { return m_rowsVersion; }
+    // `machineCodes`: the machine's row in evdev codes, for keyboards placed by it.
+    RowsReport rowsReport(const std::array<int, KeyboardRow::maxPositions>& machineCodes) const;
+
 private:
     void add(const std::string& path);
     bool isKnown(const InputDevice& input) const noexcept;
@@ -117,6 +161,9 @@ private:
     UdevMonitorPtr m_hotplug;
     Map m_keyboards;
     bool m_isTaughtRowsErrorSaid = false;
+    TaughtRows m_taught; // as last read
+    std::optional<std::uint64_t> m_front;
+    std::uint64_t m_rowsVersion = 0;
     std::uint64_t m_nextId = 16; // the input thread's own files have the epoll tags below
 };
 
