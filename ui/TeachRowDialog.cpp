@@ -121,8 +121,17 @@ void TeachRowDialog::showLesson(const model::RowLesson& lesson)
         delete cap;
         cap = nullptr;
         const auto index = static_cast<std::size_t>(i);
-        if (index >= lesson.keys.size())
+        if (index >= lesson.keys.size()) {
+            // The key to press next waits in an empty cap; the ones after it are blank.
+            if (index == lesson.keys.size() && lesson.state == model::RowLesson::State::listening) {
+                cap = new TextCap(QStringLiteral("…"), false);
+                cap->setAccessibleName(tr("%1: next", "the position to press now").arg(
+                    keyName(model::functionKeys()[index])));
+                m_slots->addWidget(cap, (i / slotsPerLine) * 2 + 1, i % slotsPerLine,
+                                   Qt::AlignHCenter | Qt::AlignTop);
+            }
             continue;
+        }
         const model::RowLesson::Key& key = lesson.keys[index];
         auto* box = new QWidget;
         auto* stack = new QVBoxLayout(box);

@@ -28,7 +28,7 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* againButton() const { return m_again; }
     QLabel* statusLabel() const { return m_status; }
-    // The cap shown at a position, or null while the position waits.
+    // The cap shown at a position (an empty one for the key to press next), or null.
     QWidget* capAt(int position) const;
 
     void done(int result) override;

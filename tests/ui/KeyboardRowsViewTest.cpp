@@ -159,7 +159,8 @@ private Q_SLOTS:
         lesson.keys.push_back(
             {own("KEY_BRIGHTNESSDOWN", CustomKey::brightnessDown, true), "Video Bus"});
         w.rows.play(lesson);
-        QVERIFY(dialog->capAt(2) != nullptr && dialog->capAt(3) == nullptr);
+        QVERIFY(dialog->capAt(2) != nullptr && dialog->capAt(4) == nullptr);
+        QCOMPARE(dialog->capAt(3)->accessibleName(), QStringLiteral("F4: next"));
         QCOMPARE(dialog->capAt(1)->accessibleName(), QStringLiteral("F2: Sends nothing"));
         QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("Press key 4 of 12."));
         QVERIFY(!dialog->saveButton()->isEnabled());
