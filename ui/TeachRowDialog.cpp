@@ -125,8 +125,8 @@ void TeachRowDialog::showLesson(const model::RowLesson& lesson)
             // The key to press next waits in an empty cap; the ones after it are blank.
             if (index == lesson.keys.size() && lesson.state == model::RowLesson::State::listening) {
                 cap = new TextCap(QStringLiteral("…"), false);
-                cap->setAccessibleName(tr("%1: next", "the position to press now").arg(
-                    keyName(model::functionKeys()[index])));
+                cap->setAccessibleName(tr("%1: next", "the position to press now")
+                                           .arg(keyName(model::functionKeys()[index])));
                 m_slots->addWidget(cap, (i / slotsPerLine) * 2 + 1, i % slotsPerLine,
                                    Qt::AlignHCenter | Qt::AlignTop);
             }
