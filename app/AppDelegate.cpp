@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppDelegate.h"
 
+#include "NoTrayNotice.h"
 #include "ShellWindows.h"
 
 #include "model/BundleInfo.h"
@@ -50,10 +51,18 @@ bool AppDelegate::applicationDidFinishLaunching()
         return false;
     }
 
-    StatusBarController::Parts barParts{m_parts.console, m_parts.log,
-                                        m_parts.frames,  m_parts.preferencesContent,
-                                        m_parts.quit,    preferences.showMenuBarIcon.get(),
-                                        m_parts.trayHost};
+    const QPointer<AppDelegate> delegate(this);
+    StatusBarController::Parts barParts{m_parts.console,
+                                        m_parts.log,
+                                        m_parts.frames,
+                                        m_parts.preferencesContent,
+                                        m_parts.quit,
+                                        preferences.showMenuBarIcon.get(),
+                                        m_parts.trayHost,
+                                        [delegate] {
+                                            if (delegate != nullptr)
+                                                delegate->noticeNoTray();
+                                        }};
     m_statusBar = std::make_unique<StatusBarController>(std::move(barParts));
 
     const QPointer<AppDelegate> self(this);
@@ -133,15 +142,40 @@ void AppDelegate::showGuideWindow()
     window->activateWindow();
 }
 
-void AppDelegate::applicationShouldHandleReopen(bool isLoginStart)
+void AppDelegate::applicationShouldHandleReopen(bool isLoginStart, const QString& activationToken)
 {
     m_parts.console.line(std::string(line::appReopen));
     if (m_statusBar == nullptr)
         return;
     m_statusBar->setVisible(true);
-    // Without a tray, opening Orvane again is the way to its preferences.
-    if (!isLoginStart && !m_statusBar->hasTray())
-        m_statusBar->showPreferences();
+    if (isLoginStart)
+        return;
+    // Opening Orvane from the applications menu always shows a window, tray or not. Qt's Wayland
+    // plug-in hands the token to the compositor when the window asks to be activated.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+    m_statusBar->showPreferences();
+}
+
+// Once per user, and not over the guide: a new user reads the guide first, then this.
+void AppDelegate::noticeNoTray()
+{
+    if (m_parts.notices == nullptr || m_parts.notices->hasShown(QStringLiteral("noTray")))
+        return;
+    if (m_guideWindow != nullptr) {
+        connect(m_guideWindow, &QObject::destroyed, this, &AppDelegate::noticeNoTray,
+                Qt::QueuedConnection);
+        return;
+    }
+    m_parts.notices->markShown(QStringLiteral("noTray"));
+    const QPointer<AppDelegate> self(this);
+    QWidget* notice = makeNoTrayNotice(m_parts.desktop, [self] {
+        if (self != nullptr && self->m_statusBar != nullptr)
+            self->m_statusBar->showPreferences();
+    });
+    notice->show();
+    notice->raise();
+    notice->activateWindow();
 }
 
 } // namespace orvane::app

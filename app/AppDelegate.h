@@ -25,6 +25,7 @@
 
 namespace orvane::app {
 
+class OnceNotices;
 class TrayHostWatcher;
 class WindowFrames;
 
@@ -45,6 +46,9 @@ public:
         std::function<void(int exitCode)> quit;
         QString executablePath;
         TrayHostWatcher* trayHost = nullptr; // null: no tray icon (tests)
+        // Where the no-tray window remembers that it was shown; null: it is never shown.
+        OnceNotices* notices = nullptr;
+        QString desktop = {}; // XDG_CURRENT_DESKTOP
     };
 
     explicit AppDelegate(Parts parts, QObject* parent = nullptr);
@@ -54,12 +58,15 @@ public:
     // monitor cannot start: `quit` has been asked for then, and the result is false.
     bool applicationDidFinishLaunching();
     // Orvane was started again while running. A start at login never opens a window.
-    void applicationShouldHandleReopen(bool isLoginStart);
+    // `activationToken`: the one the second start was given, so that the window it opens comes
+    // to the front on Wayland.
+    void applicationShouldHandleReopen(bool isLoginStart, const QString& activationToken = {});
 
     StatusBarController* statusBar() const { return m_statusBar.get(); }
 
 private:
     void showGuideWindow();
+    void noticeNoTray();
     void reportMonitorFailure(std::error_code error);
 
     Parts m_parts;

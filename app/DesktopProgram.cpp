@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopProgram.h"
+#include "NoTrayNotice.h"
 
 #include "AccessiblityPromptViewController.h"
 #include "AppDelegate.h"
@@ -124,7 +125,8 @@ std::optional<int> claimInstance(SingleInstance& instance, bool startedAtLogin, 
     case SingleInstance::Role::first:
         break;
     case SingleInstance::Role::second:
-        if (instance.notifyFirst(startedAtLogin, std::chrono::seconds(5)))
+        if (instance.notifyFirst(startedAtLogin, std::chrono::seconds(5),
+                                 qEnvironmentVariable("XDG_ACTIVATION_TOKEN")))
             return 0;
         std::cerr << "orvane: Orvane is already running but does not answer at "
                   << instance.socketPath().toStdString() << '\n';
@@ -168,6 +170,8 @@ int runShell(platform::LinuxSystem& system, SingleInstance& instance, AppLog& lo
     WindowFrames frames(
         QString::fromStdString((platform::configHome() / "orvane" / "windows.ini").string()));
     TrayHostWatcher trayHost({});
+    OnceNotices notices(
+        QString::fromStdString((platform::configHome() / "orvane" / "notices.ini").string()));
     const QString ruleSource = QStringLiteral(ORVANE_UDEV_RULE_SOURCE);
     AppDelegate delegate({
         *keyboard.monitor,
@@ -193,13 +197,16 @@ int runShell(platform::LinuxSystem& system, SingleInstance& instance, AppLog& lo
         [](int exitCode) { QCoreApplication::exit(exitCode); },
         QCoreApplication::applicationFilePath(),
         &trayHost,
+        &notices,
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
     });
     SettingsWatcher settingsWatcher(
         preferences.instance(), store.file(), [&store] { return store.isWhole(); },
         store.outsideChangeCheck(), log);
-    QObject::connect(&instance, &SingleInstance::reopened, &delegate, [&delegate](bool isLogin) {
-        delegate.applicationShouldHandleReopen(isLogin);
-    });
+    QObject::connect(&instance, &SingleInstance::reopened, &delegate,
+                     [&delegate](bool isLogin, const QString& token) {
+                         delegate.applicationShouldHandleReopen(isLogin, token);
+                     });
 
     // Start-up runs once the event loop does, so that quitting from the prompt ends it.
     QTimer launching;

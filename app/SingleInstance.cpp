@@ -16,7 +16,10 @@ namespace {
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
 const QByteArray loginMessage = QByteArrayLiteral("reopen login\n");
 const QByteArray answer = QByteArrayLiteral("ok\n");
+// An Orvane that knows no token reads the first line only and answers all the same.
+const QByteArray tokenPrefix = QByteArrayLiteral("token ");
 constexpr qint64 longestMessage = 64;
+constexpr qint64 longestToken = 255;
 
 } // namespace
 
@@ -58,14 +61,29 @@ SingleInstance::Role SingleInstance::claim()
     return Role::first;
 }
 
-bool SingleInstance::notifyFirst(bool isLoginStart, std::chrono::milliseconds patience) const
+QString SingleInstance::checkedToken(const QByteArray& token)
 {
+    if (token.isEmpty() || token.size() > longestToken)
+        return {};
+    for (const char c : token) {
+        if (c <= ' ' || c > '~')
+            return {};
+    }
+    return QString::fromLatin1(token);
+}
+
+bool SingleInstance::notifyFirst(bool isLoginStart, std::chrono::milliseconds patience,
+                                 const QString& activationToken) const
+{
+    QByteArray message = isLoginStart ? loginMessage : reopenMessage;
+    if (const QString token = checkedToken(activationToken.toLatin1()); !token.isEmpty())
+        message += tokenPrefix + token.toLatin1() + '\n';
     const auto deadline = std::chrono::steady_clock::now() + patience;
     do {
         QLocalSocket socket;
         socket.connectToServer(socketPath());
         if (socket.waitForConnected(500)) {
-            socket.write(isLoginStart ? loginMessage : reopenMessage);
+            socket.write(message); // one write: the token line comes with the first
             if (socket.waitForBytesWritten(1000) && socket.waitForReadyRead(2000))
                 return socket.readLine(longestMessage) == answer;
             return false;
@@ -90,9 +108,15 @@ void SingleInstance::onConnection()
                 socket->abort();
                 return;
             }
+            QString token;
+            if (socket->canReadLine()) {
+                const QByteArray line = socket->readLine(tokenPrefix.size() + longestToken + 2);
+                if (line.startsWith(tokenPrefix) && line.endsWith('\n'))
+                    token = checkedToken(line.mid(tokenPrefix.size()).chopped(1));
+            }
             socket->write(answer);
             socket->flush();
-            Q_EMIT reopened(message == loginMessage);
+            Q_EMIT reopened(message == loginMessage, token);
         });
     }
 }

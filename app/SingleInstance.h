@@ -30,13 +30,20 @@ public:
     Role claim();
 
     // Second start: tells the first, retrying for up to `patience` (the first may hold the lock
-    // but not listen yet). A start at login asks for no window. True when the first answered.
-    bool notifyFirst(bool isLoginStart, std::chrono::milliseconds patience) const;
+    // but not listen yet). A start at login asks for no window. `activationToken`, the one the
+    // session gave this start (XDG_ACTIVATION_TOKEN), lets the first bring its window to the front
+    // on Wayland. True when the first answered.
+    bool notifyFirst(bool isLoginStart, std::chrono::milliseconds patience,
+                     const QString& activationToken = {}) const;
+
+    // A token as it may travel: 1 to 255 printable ASCII characters without spaces; else empty.
+    static QString checkedToken(const QByteArray& token);
 
     QString socketPath() const;
 
 Q_SIGNALS:
-    void reopened(bool isLoginStart);
+    // `activationToken` is empty when the second start had none (or an unusable one).
+    void reopened(bool isLoginStart, const QString& activationToken);
 
 private:
     void onConnection();

@@ -64,7 +64,8 @@ StatusBarController::StatusBarController(Parts parts, QObject* parent)
       m_aboutWindow([frames = &parts.frames,
                      quit = parts.quit] { return makeAboutWindow(*frames, [quit] { quit(0); }); },
                     parts.console),
-      m_menu(std::make_unique<QMenu>()), m_isVisible(parts.isVisible)
+      m_menu(std::make_unique<QMenu>()), m_isVisible(parts.isVisible),
+      m_onNoTray(std::move(parts.onNoTray))
 {
     buildMenu();
     if (parts.trayHost != nullptr) {
@@ -156,6 +157,8 @@ void StatusBarController::noticeNoTray()
     m_log.write(engine::Log::Level::info, "StatusBar",
                 "no system tray to show Orvane's icon; the keys are remapped all the same. Start "
                 "Orvane again to open its preferences.");
+    if (m_onNoTray)
+        m_onNoTray();
 }
 
 } // namespace orvane::app

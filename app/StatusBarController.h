@@ -34,6 +34,8 @@ public:
         bool isVisible = true; // the stored showMenuBarIcon
         // Null: no tray icon is ever made (tests drive the menu alone).
         TrayHostWatcher* trayHost = nullptr;
+        // Once it is clear that no tray shows the icon.
+        std::function<void()> onNoTray = {};
     };
 
     explicit StatusBarController(Parts parts, QObject* parent = nullptr);
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QPointer<QSystemTrayIcon> m_tray;
     bool m_isVisible;
+    std::function<void()> m_onNoTray;
     bool m_hasNoticedNoTray = false;
 };
 

@@ -181,6 +181,33 @@
     </message>
 </context>
 <context>
+    <name>NoTrayNotice</name>
+    <message>
+        <source>Orvane Has No Tray Icon Here</source>
+        <translation>Orvane hat hier kein Symbol im Systembereich</translation>
+    </message>
+    <message>
+        <source>GNOME shows tray icons only with an extension. Install “AppIndicator and KStatusNotifierItem Support” (on Debian and Ubuntu: sudo apt install gnome-shell-extension-appindicator), turn it on in the Extensions application, then log out and in again.</source>
+        <translation>GNOME zeigt Symbole im Systembereich nur mit einer Erweiterung. Installieren Sie „AppIndicator and KStatusNotifierItem Support“ (unter Debian und Ubuntu: sudo apt install gnome-shell-extension-appindicator), schalten Sie sie in der Anwendung „Erweiterungen“ ein und melden Sie sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Your desktop shows no tray (the status area or system tray of a panel). Add one to a panel, or turn it on in the desktop&apos;s settings, to see Orvane&apos;s icon.</source>
+        <translation>Ihre Arbeitsumgebung zeigt keinen Systembereich (Statusbereich oder Systemabschnitt einer Leiste). Fügen Sie einer Leiste einen hinzu oder schalten Sie ihn in den Einstellungen der Arbeitsumgebung ein, um das Symbol von Orvane zu sehen.</translation>
+    </message>
+    <message>
+        <source>Orvane is running and your keys work as you set them, but this desktop shows no tray, so Orvane&apos;s icon and its menu are nowhere to be seen.</source>
+        <translation>Orvane läuft, und Ihre Tasten wirken wie eingestellt, aber diese Arbeitsumgebung zeigt keinen Systembereich, daher sind das Symbol von Orvane und sein Menü nirgends zu sehen.</translation>
+    </message>
+    <message>
+        <source>Without a tray: start Orvane again from the applications menu, and its preferences open. They also have the button that quits Orvane.</source>
+        <translation>Ohne Systembereich: Starten Sie Orvane erneut über das Anwendungsmenü, dann öffnen sich seine Einstellungen. Dort ist auch der Knopf, der Orvane beendet.</translation>
+    </message>
+    <message>
+        <source>Open &amp;Preferences</source>
+        <translation>&amp;Einstellungen öffnen</translation>
+    </message>
+</context>
+<context>
     <name>Orvane</name>
     <message>
         <source>Preferences...</source>
@@ -674,6 +701,11 @@ Rücktaste geht einen Schritt zurück, Leertaste überspringt eine Taste, die ni
     <message>
         <source>The row was not stored: %1</source>
         <translation>Die Reihe wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>%1: next</source>
+        <comment>the position to press now</comment>
+        <translation>%1: als Nächstes</translation>
     </message>
 </context>
 </TS>

@@ -8,11 +8,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -155,6 +158,69 @@ TEST(AppDelegate, IconHandlerFollowsTheSettingAndAlertsWhenHidden)
     shell.preferences.instance().showMenuBarIcon.set(true);
     EXPECT_TRUE(bar.isVisible());
     EXPECT_TRUE(shell.journal.empty());
+}
+
+TEST(AppDelegate, ReopenFromTheMenuHandsTheSessionsTokenToTheWindowItOpens)
+{
+    Shell shell;
+    ASSERT_FALSE(shell.preferences.instance().firstRun.set(false));
+    shell.delegate().applicationDidFinishLaunching();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    shell.delegate().applicationShouldHandleReopen(true, QStringLiteral("at-login"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN")) << "no window, no token";
+    shell.delegate().applicationShouldHandleReopen(false, QStringLiteral("sway/42"));
+    // Qt's Wayland plug-in takes it from here when the window asks to be activated; offscreen
+    // nothing does, so it is still there to be seen.
+    EXPECT_EQ(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("sway/42"));
+    EXPECT_NE(topLevel(QStringLiteral("preferencesWindow")), nullptr);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
+bool saidNoTray(const RecordingLog& log)
+{
+    return std::any_of(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.text.find("no system tray") != std::string::npos;
+    });
+}
+
+// No tray host ever comes (offscreen there is no X11 tray, and no watcher answers on the bus):
+// the user is told once, in a window, after the guide is closed; a later run says nothing.
+TEST(AppDelegate, WithoutATrayANewUserIsToldOnceAfterTheGuide)
+{
+    TempDir home;
+    const QString noticesFile = QString::fromStdString((home.path() / "notices.ini").string());
+    {
+        Shell shell;
+        app::TrayHostWatcher host({std::chrono::milliseconds(20), std::chrono::milliseconds(50)});
+        shell.trayHost = &host;
+        shell.notices = app::OnceNotices(noticesFile);
+        shell.delegate().applicationDidFinishLaunching(); // the first run: the guide opens
+        host.start();
+        QWidget* guide = topLevel(QStringLiteral("guideWindow"));
+        ASSERT_NE(guide, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saidNoTray(shell.log); }, 3000));
+        QTest::qWait(100);
+        EXPECT_EQ(topLevel(QStringLiteral("noTrayNotice")), nullptr) << "not over the guide";
+        guide->close();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return topLevel(QStringLiteral("noTrayNotice")) != nullptr; }, 2000));
+        QWidget* notice = topLevel(QStringLiteral("noTrayNotice"));
+        const QString text = notice->findChild<QLabel*>(QStringLiteral("noTrayText"))->text();
+        EXPECT_TRUE(text.contains(QLatin1String("gnome-shell-extension-appindicator")));
+        EXPECT_TRUE(text.contains(QLatin1String("start Orvane again")));
+        notice->findChild<QPushButton*>(QStringLiteral("openPreferences"))->click();
+        EXPECT_NE(topLevel(QStringLiteral("preferencesWindow")), nullptr);
+    }
+    Shell later;
+    ASSERT_FALSE(later.preferences.instance().firstRun.set(false));
+    app::TrayHostWatcher host({std::chrono::milliseconds(20), std::chrono::milliseconds(50)});
+    later.trayHost = &host;
+    later.notices = app::OnceNotices(noticesFile);
+    later.delegate().applicationDidFinishLaunching();
+    host.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saidNoTray(later.log); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(topLevel(QStringLiteral("noTrayNotice")), nullptr) << "said once per user";
 }
 
 TEST(AppDelegate, ReopenShowsTheItemAndWithoutTrayOpensPreferences)

@@ -5,7 +5,9 @@
 #include "AppFakes.h"
 
 #include "app/AppDelegate.h"
+#include "app/NoTrayNotice.h"
 #include "app/SettingsWatcher.h"
+#include "app/TrayHostWatcher.h"
 #include "app/WindowFrames.h"
 #include "model/DefaultKeyMapping.h"
 #include "model/KeyProps.h"
@@ -47,7 +49,9 @@ struct Shell {
                 [](QWidget* parent) { return new QLabel(QStringLiteral("guide"), parent); },
                 [this](int exitCode) { journal.push_back("quit " + std::to_string(exitCode)); },
                 QStringLiteral("/opt/orvane/bin/orvane"),
-                nullptr,
+                trayHost,
+                &notices,
+                QStringLiteral("GNOME"),
             });
         }
         return *m_delegate;
@@ -86,6 +90,8 @@ struct Shell {
     RecordingLog log;
     FakeDialogs dialogs{journal};
     app::WindowFrames frames{QString::fromStdString((folder.path() / "windows.ini").string())};
+    app::OnceNotices notices{QString::fromStdString((folder.path() / "notices.ini").string())};
+    app::TrayHostWatcher* trayHost = nullptr; // set before delegate() to watch for a tray
 
 private:
     std::unique_ptr<app::AppDelegate> m_delegate;

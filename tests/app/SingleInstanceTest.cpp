@@ -24,23 +24,39 @@ QString folderOf(const TempDir& dir)
     return QString::fromStdString(dir.path().string());
 }
 
-TEST(SingleInstance, SecondStartReachesTheFirstWithWhetherItIsALoginStart)
+TEST(SingleInstance, SecondStartReachesTheFirstWithWhetherItIsALoginStartAndItsToken)
 {
     TempDir folder;
     app::SingleInstance first(folderOf(folder));
     ASSERT_EQ(first.claim(), app::SingleInstance::Role::first);
     QSignalSpy reopened(&first, &app::SingleInstance::reopened);
 
-    for (const bool isLogin : {false, true}) {
-        SCOPED_TRACE(isLogin);
+    struct Case {
+        bool isLogin;
+        QString token;   // what the session gave the second start
+        QString arrives; // what the first hears of it
+    };
+    const QString longest(255, QLatin1Char('t'));
+    for (const Case& c :
+         {Case{false, {}, {}}, Case{true, {}, {}},
+          Case{false, QStringLiteral("kwin-7_TIME12345"), QStringLiteral("kwin-7_TIME12345")},
+          Case{false, longest, longest},
+          Case{false, longest + QLatin1Char('t'), {}}, // too long: dropped
+          Case{false, QStringLiteral("a b"), {}},      // no token has spaces
+          Case{false, QStringLiteral("a\nreopen login"), {}},
+          Case{false, QStringLiteral("gnome-shell/Ä"), {}}}) {
+        SCOPED_TRACE(c.token.toStdString());
         app::SingleInstance second(folderOf(folder));
         ASSERT_EQ(second.claim(), app::SingleInstance::Role::second);
         bool answered = false;
-        std::thread start([&] { answered = second.notifyFirst(isLogin, std::chrono::seconds(3)); });
+        std::thread start(
+            [&] { answered = second.notifyFirst(c.isLogin, std::chrono::seconds(3), c.token); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reopened.isEmpty(); }, 4000));
         start.join();
         EXPECT_TRUE(answered);
-        EXPECT_EQ(reopened.takeFirst().at(0).toBool(), isLogin);
+        const QList<QVariant> heard = reopened.takeFirst();
+        EXPECT_EQ(heard.at(0).toBool(), c.isLogin);
+        EXPECT_EQ(heard.at(1).toString(), c.arrives);
     }
 }
 
