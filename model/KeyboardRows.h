@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,15 +29,22 @@ struct OwnKey {
     friend bool operator==(const OwnKey&, const OwnKey&) = default;
 };
 
+// Where a keyboard's row comes from.
+enum class RowSource : std::uint8_t {
+    taught,       // the user taught it (it can be forgotten)
+    driver,       // the driver publishes it (a Chromebook's function_row_physmap)
+    keyPlaces,    // a HID keyboard's keys tell their places
+    functionKeys, // its keys send F1-F12
+    machine,      // nothing known: the machine's usual row
+};
+
 struct AttachedKeyboard {
     std::string id; // stable while the keyboard stays attached
     std::string name;
-    // Where the row comes from: "taught", "function_row_physmap", "HID usages", "F1-F12" or
-    // "machine row".
-    std::string rowSource;
+    RowSource rowSource = RowSource::machine;
     bool hasFn = false;
-    bool isTaught = false; // a taught row can be forgotten
     std::array<OwnKey, 12> keys;
+    bool isTaught() const noexcept { return rowSource == RowSource::taught; }
     friend bool operator==(const AttachedKeyboard&, const AttachedKeyboard&) = default;
 };
 

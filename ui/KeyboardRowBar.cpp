@@ -89,7 +89,7 @@ void KeyboardRowBar::showChoice()
     const auto keyboard = shown();
     m_chooser->setEnabled(m_attached.keyboards.size() > 1);
     m_teach->setEnabled(keyboard.has_value());
-    m_forget->setVisible(keyboard && keyboard->isTaught);
+    m_forget->setVisible(keyboard && keyboard->isTaught());
     if (!keyboard) {
         m_source->setText(tr("No keyboard is attached that Orvane reads."));
     } else {
@@ -111,7 +111,7 @@ void KeyboardRowBar::teach()
 void KeyboardRowBar::forget()
 {
     const auto keyboard = shown();
-    if (!keyboard || !keyboard->isTaught)
+    if (!keyboard || !keyboard->isTaught())
         return;
     auto* question = new QMessageBox(
         QMessageBox::Question, tr("Forget Taught Row"),

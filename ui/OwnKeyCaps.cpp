@@ -92,18 +92,22 @@ QString ownKeyName(const model::OwnKey& key)
     return spelledOut(key.code);
 }
 
-QString rowSourceText(const std::string& source)
+QString rowSourceText(model::RowSource source)
 {
-    if (source == "taught")
+    switch (source) {
+    case model::RowSource::taught:
         return QCoreApplication::translate("OwnKeyNames", "taught by you");
-    if (source == "function_row_physmap")
+    case model::RowSource::driver:
         return QCoreApplication::translate("OwnKeyNames", "told by its driver");
-    if (source == "HID usages")
+    case model::RowSource::keyPlaces:
         return QCoreApplication::translate("OwnKeyNames",
                                            "known by its keys' places; each key's own function "
                                            "shows once it is pressed");
-    if (source == "F1-F12")
+    case model::RowSource::functionKeys:
         return QCoreApplication::translate("OwnKeyNames", "its keys send F1 to F12");
+    case model::RowSource::machine:
+        break;
+    }
     return QCoreApplication::translate(
         "OwnKeyNames", "this computer's usual row; teach it if its keys are elsewhere");
 }

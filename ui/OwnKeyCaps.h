@@ -14,7 +14,7 @@ namespace orvane::ui {
 // what the table says instead.
 QString ownKeyName(const model::OwnKey& key);
 // "taught by you", "told by its driver", ...: where a keyboard's row comes from.
-QString rowSourceText(const std::string& source);
+QString rowSourceText(model::RowSource source);
 
 // A cap for the key: the catalogue's KeyView, or a cap as wide as the key's name.
 QWidget* ownKeyCap(const model::OwnKey& key, bool highlighted, QWidget* parent = nullptr);

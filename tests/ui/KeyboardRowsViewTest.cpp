@@ -29,9 +29,8 @@ model::AttachedKeyboard laptop()
 {
     model::AttachedKeyboard keyboard{"0001:0001:AT Translated Set 2 keyboard",
                                      "AT Translated Set 2 keyboard",
-                                     "taught",
+                                     model::RowSource::taught,
                                      false,
-                                     true,
                                      {}};
     keyboard.keys = {own("KEY_MUTE", CustomKey::soundMute),
                      own("KEY_VOLUMEDOWN", CustomKey::soundDown),
@@ -51,7 +50,7 @@ model::AttachedKeyboard laptop()
 model::AttachedKeyboard magicKeyboard()
 {
     model::AttachedKeyboard keyboard{
-        "004c:029c:Magic Keyboard", "Magic Keyboard", "HID usages", true, false, {}};
+        "004c:029c:Magic Keyboard", "Magic Keyboard", model::RowSource::keyPlaces, true, {}};
     keyboard.keys = {own("KEY_BRIGHTNESSDOWN", CustomKey::brightnessDown),
                      own("KEY_BRIGHTNESSUP", CustomKey::brightnessUp),
                      own("KEY_SCALE", CustomKey::missionControl),

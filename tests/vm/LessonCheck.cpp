@@ -100,15 +100,6 @@ void check(bool isTrue, const std::string& what)
     }
 }
 
-void press(FakeKeyboard& device, int code, bool isInstant)
-{
-    device.key(code, 1);
-    if (!isInstant)
-        sleepFor(40ms);
-    device.key(code, 0);
-    sleepFor(40ms);
-}
-
 void longPress(FakeKeyboard& device, int code)
 {
     device.key(code, 1);
@@ -151,35 +142,8 @@ int checkLessonWhileRunning()
     std::optional<model::RowLesson> lesson;
     rows.startLesson([&lesson](const model::RowLesson& now) { lesson = now; });
     check(main.drainUntil([&lesson] { return lesson.has_value(); }, 2000ms), "the lesson starts");
-    struct Position {
-        FakeKeyboard* device;
-        int code;
-        bool isInstant;
-    };
-    const std::array<std::optional<Position>, 12> row{{
-        Position{&laptop, KEY_MUTE, false},
-        Position{&laptop, KEY_VOLUMEDOWN, false},
-        Position{&laptop, KEY_VOLUMEUP, false},
-        Position{&laptop, KEY_MICMUTE, false},
-        Position{&video, KEY_BRIGHTNESSDOWN, true},
-        Position{&video, KEY_BRIGHTNESSUP, true},
-        Position{&extra, KEY_SWITCHVIDEOMODE, false},
-        Position{&extra, KEY_WLAN, false},
-        std::nullopt, // handled in the firmware
-        Position{&extra, KEY_BLUETOOTH, false},
-        Position{&extra, KEY_KEYBOARD, false},
-        Position{&extra, KEY_FAVORITES, false},
-    }};
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i == 2) { // a slip, taken back
-            press(laptop, KEY_A, false);
-            press(laptop, KEY_BACKSPACE, false);
-        }
-        if (row[i])
-            press(*row[i]->device, row[i]->code, row[i]->isInstant);
-        else
-            press(laptop, KEY_SPACE, false);
-    }
+    const LaptopRow row = laptopRow(laptop, video, extra);
+    typeRow(row, laptop);
     check(main.drainUntil(
               [&lesson] { return lesson && lesson->state == model::RowLesson::State::complete; },
               3000ms),
@@ -198,14 +162,14 @@ int checkLessonWhileRunning()
     check(main.drainUntil(
               [&rows] {
                   const auto now = rowEntries(rows);
-                  return now.size() == 1 && now[0].isTaught &&
+                  return now.size() == 1 && now[0].isTaught() &&
                          now[0].name == "Orvane lesson laptop";
               },
               3000ms),
           "the views see the three devices as one taught keyboard");
 
     // Applied at once: long presses give the positions' function keys, short ones the keys' own.
-    press(laptop, KEY_MICMUTE, false);
+    pressKey(laptop, KEY_MICMUTE, false);
     const auto shortPress = output.keys(1000ms, 2);
     check(shortPress == std::vector<KeyChange>{{KEY_MICMUTE, 1}, {KEY_MICMUTE, 0}},
           "a short press of mic mute gives mic mute, got " + describe(shortPress));

@@ -727,32 +727,7 @@ void checkTaughtRow(const std::string& program)
     FakeKeyboard laptop("Orvane laptop keyboard");
     FakeKeyboard video("Video Bus");
     FakeKeyboard extra("ThinkPad Extra Buttons");
-    struct Position {
-        FakeKeyboard* device;
-        int code;
-        bool isInstant;
-    };
-    const std::array<std::optional<Position>, 12> row{{
-        Position{&laptop, KEY_MUTE, false},
-        Position{&laptop, KEY_VOLUMEDOWN, false},
-        Position{&laptop, KEY_VOLUMEUP, false},
-        Position{&laptop, KEY_MICMUTE, false},
-        Position{&video, KEY_BRIGHTNESSDOWN, true},
-        Position{&video, KEY_BRIGHTNESSUP, true},
-        Position{&extra, KEY_SWITCHVIDEOMODE, false},
-        Position{&extra, KEY_WLAN, false},
-        std::nullopt, // handled in the firmware
-        Position{&extra, KEY_BLUETOOTH, false},
-        Position{&extra, KEY_KEYBOARD, false},
-        Position{&extra, KEY_FAVORITES, false},
-    }};
-    const auto press = [](FakeKeyboard& device, int code, bool isInstant) {
-        device.key(code, 1);
-        if (!isInstant)
-            sleepFor(40ms);
-        device.key(code, 0);
-        sleepFor(40ms);
-    };
+    const LaptopRow row = laptopRow(laptop, video, extra);
     const pid_t learn =
         spawn({"/bin/sh", "-c", program + " toprow learn --include-virtual > /tmp/learn 2>&1"});
     const auto said = [](const char* text) {
@@ -763,16 +738,7 @@ void checkTaughtRow(const std::string& program)
     };
     for (int i = 0; i < 100 && !said("Press the twelve"); ++i)
         sleepFor(100ms);
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i == 2) { // a slip, taken back
-            press(laptop, KEY_A, false);
-            press(laptop, KEY_BACKSPACE, false);
-        }
-        if (row[i])
-            press(*row[i]->device, row[i]->code, row[i]->isInstant);
-        else
-            press(laptop, KEY_SPACE, false);
-    }
+    typeRow(row, laptop);
     check(waitExit(learn, 20s) == 0 && said("Stored in") && said("no long press"),
           "toprow learn: the row is stored and the brightness device marked");
     if (!said("Stored in"))
@@ -791,7 +757,7 @@ void checkTaughtRow(const std::string& program)
             continue;
         auto& [device, code, isInstant] = *row[i];
         const std::string at = "taught row, F" + std::to_string(i + 1);
-        press(*device, code, isInstant);
+        pressKey(*device, code, isInstant);
         const auto shortPress = output.keys(1000ms, 2);
         check(shortPress == std::vector<KeyChange>{{code, 1}, {code, 0}},
               at + ": a short press gives the key's own, got " + describe(shortPress));

@@ -398,4 +398,45 @@ std::string describe(const std::vector<KeyChange>& keys)
     return text.str();
 }
 
+void pressKey(FakeKeyboard& device, int code, bool isInstant)
+{
+    device.key(code, 1);
+    if (!isInstant)
+        sleepFor(std::chrono::milliseconds(40));
+    device.key(code, 0);
+    sleepFor(std::chrono::milliseconds(40));
+}
+
+LaptopRow laptopRow(FakeKeyboard& keyboard, FakeKeyboard& videoBus, FakeKeyboard& hotkeys)
+{
+    return {{
+        RowKey{&keyboard, KEY_MUTE, false},
+        RowKey{&keyboard, KEY_VOLUMEDOWN, false},
+        RowKey{&keyboard, KEY_VOLUMEUP, false},
+        RowKey{&keyboard, KEY_MICMUTE, false},
+        RowKey{&videoBus, KEY_BRIGHTNESSDOWN, true},
+        RowKey{&videoBus, KEY_BRIGHTNESSUP, true},
+        RowKey{&hotkeys, KEY_SWITCHVIDEOMODE, false},
+        RowKey{&hotkeys, KEY_WLAN, false},
+        std::nullopt,
+        RowKey{&hotkeys, KEY_BLUETOOTH, false},
+        RowKey{&hotkeys, KEY_KEYBOARD, false},
+        RowKey{&hotkeys, KEY_FAVORITES, false},
+    }};
+}
+
+void typeRow(const LaptopRow& row, FakeKeyboard& keyboard)
+{
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i == 2) {
+            pressKey(keyboard, KEY_A, false);
+            pressKey(keyboard, KEY_BACKSPACE, false);
+        }
+        if (row[i])
+            pressKey(*row[i]->device, row[i]->code, row[i]->isInstant);
+        else
+            pressKey(keyboard, KEY_SPACE, false);
+    }
+}
+
 } // namespace orvane::vmtest

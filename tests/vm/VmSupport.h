@@ -5,7 +5,9 @@
 
 #include <linux/input.h>
 
+#include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -100,6 +102,23 @@ pid_t spawn(const std::vector<std::string>& argv);
 int waitExit(pid_t pid, std::chrono::milliseconds timeout);
 
 void sleepFor(std::chrono::milliseconds duration);
+
+// A press as a person makes it (held 40 ms), or as a device that sends press and release together.
+void pressKey(FakeKeyboard& device, int code, bool isInstant);
+
+// A ThinkPad-like laptop's row over three devices: volume and mic mute from the keyboard,
+// brightness from "Video Bus" (press and release together), the rest from the vendor's hotkey
+// device, the ninth key handled in the firmware (absent).
+struct RowKey {
+    FakeKeyboard* device;
+    int code;
+    bool isInstant;
+};
+using LaptopRow = std::array<std::optional<RowKey>, 12>;
+LaptopRow laptopRow(FakeKeyboard& keyboard, FakeKeyboard& videoBus, FakeKeyboard& hotkeys);
+// Teaches `row` as a user would: left to right, one key typed wrong and stepped back, Space for
+// the key that sends nothing.
+void typeRow(const LaptopRow& row, FakeKeyboard& keyboard);
 std::string describe(const std::vector<KeyChange>& keys);
 
 } // namespace orvane::vmtest

@@ -41,16 +41,12 @@ const char* deviceOf(std::size_t position)
 PreviewKeyboards::PreviewKeyboards()
 {
     model::AttachedKeyboard laptop{"0001:0001:AT Translated Set 2 keyboard",
-                                   "AT Translated Set 2 keyboard",
-                                   "taught",
-                                   false,
-                                   true,
+                                   "AT Translated Set 2 keyboard", model::RowSource::taught, false,
                                    laptopRow};
     model::AttachedKeyboard apple{"05ac:029c:Apple Inc. Magic Keyboard",
                                   "Apple Inc. Magic Keyboard",
-                                  "HID usages",
+                                  model::RowSource::keyPlaces,
                                   true,
-                                  false,
                                   {}};
     m_attached = {{laptop, apple}, 0};
 }

@@ -19,14 +19,6 @@ std::string idText(const DeviceId& device)
     return ids.data() + device.name;
 }
 
-const TaughtRow* newestRowOf(const TaughtRows& rows, const DeviceId& device)
-{
-    const auto found = std::find_if(rows.rbegin(), rows.rend(), [&device](const TaughtRow& row) {
-        return row.mentions(device);
-    });
-    return found != rows.rend() ? &*found : nullptr;
-}
-
 // How well a device names a taught row, lowest best: a keyboard (F1-F12) before a device of a few
 // hotkeys, then the one whose key comes first in the row.
 std::pair<int, std::size_t> nameRank(const TaughtRow& row, const Keyboard& keyboard)
@@ -37,27 +29,30 @@ std::pair<int, std::size_t> nameRank(const TaughtRow& row, const Keyboard& keybo
     return {keyboard.hasFunctionRow ? 0 : 1, static_cast<std::size_t>(first - row.keys.begin())};
 }
 
-std::string sourceName(KeyboardRow::Source source)
+model::RowSource viewedSource(KeyboardRow::Source source)
 {
     switch (source) {
     case KeyboardRow::Source::taught:
-        return "taught";
+        return model::RowSource::taught;
     case KeyboardRow::Source::physmap:
-        return "function_row_physmap";
+        return model::RowSource::driver;
     case KeyboardRow::Source::hidUsages:
-        return "HID usages";
+        return model::RowSource::keyPlaces;
     case KeyboardRow::Source::functionKeys:
-        return "F1-F12";
+        return model::RowSource::functionKeys;
     case KeyboardRow::Source::machine:
         break;
     }
-    return "machine row";
+    return model::RowSource::machine;
 }
 
 model::AttachedKeyboard taughtEntry(const Keyboard& keyboard, const TaughtRow& row)
 {
-    model::AttachedKeyboard entry{
-        idText(keyboard.device), keyboard.device.name, "taught", keyboard.hasFn, true, {}};
+    model::AttachedKeyboard entry{idText(keyboard.device),
+                                  keyboard.device.name,
+                                  model::RowSource::taught,
+                                  keyboard.hasFn,
+                                  {}};
     for (std::size_t i = 0; i < row.keys.size(); ++i) {
         if (const auto& key = row.keys[i])
             entry.keys[i] = ownKey(key->code, key->isInstant);
@@ -71,12 +66,8 @@ model::AttachedKeyboard ownEntry(const Keyboard& keyboard,
                                  const std::array<int, KeyboardRow::maxPositions>& machineCodes)
 {
     const KeyboardRow::Source source = keyboard.row.source();
-    model::AttachedKeyboard entry{idText(keyboard.device),
-                                  keyboard.device.name,
-                                  sourceName(source),
-                                  keyboard.hasFn,
-                                  false,
-                                  {}};
+    model::AttachedKeyboard entry{
+        idText(keyboard.device), keyboard.device.name, viewedSource(source), keyboard.hasFn, {}};
     const auto known = keyboard.row.codes();
     for (std::size_t i = 0; i < entry.keys.size(); ++i) {
         int code = keyboard.seenCodes[i];

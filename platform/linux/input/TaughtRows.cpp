@@ -162,12 +162,18 @@ TaughtRows withRow(TaughtRows rows, const TaughtRow& row)
     return rows;
 }
 
-std::optional<std::array<int, 12>> taughtCodes(const TaughtRows& rows, const DeviceId& device)
+const TaughtRow* newestRowOf(const TaughtRows& rows, const DeviceId& device)
 {
-    const auto newest = std::find_if(rows.rbegin(), rows.rend(), [&device](const TaughtRow& row) {
+    const auto found = std::find_if(rows.rbegin(), rows.rend(), [&device](const TaughtRow& row) {
         return row.mentions(device);
     });
-    if (newest == rows.rend())
+    return found != rows.rend() ? &*found : nullptr;
+}
+
+std::optional<std::array<int, 12>> taughtCodes(const TaughtRows& rows, const DeviceId& device)
+{
+    const TaughtRow* newest = newestRowOf(rows, device);
+    if (newest == nullptr)
         return std::nullopt;
     std::array<int, 12> codes{};
     std::transform(

@@ -56,6 +56,9 @@ std::optional<TaughtRows> readTaughtRows(const std::filesystem::path& path, std:
 // `rows` with `row` taught: it replaces every row that shares a device with it.
 TaughtRows withRow(TaughtRows rows, const TaughtRow& row);
 
+// The newest row that mentions `device`, if any.
+const TaughtRow* newestRowOf(const TaughtRows& rows, const DeviceId& device);
+
 // The codes by position that `device` sends in the newest row that mentions it, -1 elsewhere.
 std::optional<std::array<int, 12>> taughtCodes(const TaughtRows& rows, const DeviceId& device);
 
