@@ -150,13 +150,16 @@ std::optional<std::string> DesktopAppIndex::applicationOf(const WindowIdentity& 
 {
     refreshIfChanged();
     std::vector<std::string> guesses;
+    guesses.push_back(withDesktopSuffix(fs::path(identity.appId).filename().string()));
     guesses.push_back(withDesktopSuffix(identity.gtkApplicationId));
     guesses.push_back(withDesktopSuffix(fs::path(identity.kdeDesktopFile).filename().string()));
-    for (const std::string& name : {identity.wmClass, identity.wmInstance}) {
+    // An app id that is no desktop file id (Firefox says "firefox-esr" on Wayland, say) is
+    // matched like a window class: by StartupWMClass, then by name.
+    for (const std::string& name : {identity.appId, identity.wmClass, identity.wmInstance}) {
         if (const auto it = m_wmClasses.find(name); !name.empty() && it != m_wmClasses.end())
             guesses.push_back(it->second);
     }
-    for (const std::string& name : {identity.wmClass, identity.wmInstance}) {
+    for (const std::string& name : {identity.appId, identity.wmClass, identity.wmInstance}) {
         guesses.push_back(withDesktopSuffix(name));
         guesses.push_back(withDesktopSuffix(lowered(name)));
     }

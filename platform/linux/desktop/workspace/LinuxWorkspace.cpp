@@ -7,21 +7,38 @@
 namespace orvane::platform {
 
 LinuxWorkspace::LinuxWorkspace(engine::Log& log)
-    : LinuxWorkspace(log, X11Windows::connect(), applicationDirs())
+    : LinuxWorkspace(log, connectWindowSource, applicationDirs())
 {
 }
 
 LinuxWorkspace::LinuxWorkspace(engine::Log& log, std::unique_ptr<WindowSource> windows,
                                std::vector<std::filesystem::path> applicationDirs)
-    : m_log(log), m_applicationDirs(std::move(applicationDirs)), m_windows(std::move(windows)),
-      m_index(m_applicationDirs)
+    : m_log(log), m_applicationDirs(std::move(applicationDirs)), m_index(m_applicationDirs)
 {
+    start({std::move(windows), "the given windows", {}});
+}
+
+LinuxWorkspace::LinuxWorkspace(engine::Log& log, std::function<ChosenWindowSource()> connect,
+                               std::vector<std::filesystem::path> applicationDirs)
+    : m_log(log), m_applicationDirs(std::move(applicationDirs)), m_index(m_applicationDirs)
+{
+    // Sources that talk D-Bus receive their signals on the thread that subscribed, so they are
+    // made there; nothing waits for them meanwhile (a press before then only opens).
+    m_thread.post([this, connect = std::move(connect)] { start(connect()); });
+}
+
+void LinuxWorkspace::start(ChosenWindowSource chosen)
+{
+    m_windows = std::move(chosen.source);
     if (!m_windows) {
+        m_switching.store(model::AppSwitching::openOnly);
         m_log.write(engine::Log::Level::info, "Workspace",
-                    "this session does not tell which application is in front; a key bound to "
-                    "an application opens it and never hides it");
+                    "this session does not tell which application is in front" +
+                        (chosen.whyNone.empty() ? std::string() : " (" + chosen.whyNone + ")") +
+                        "; a key bound to an application opens it and never hides it");
         return;
     }
+    m_log.write(engine::Log::Level::debug, "Workspace", "windows from " + chosen.name);
     m_thread.post([this] { watchWindows(); });
 }
 
@@ -36,6 +53,7 @@ void LinuxWorkspace::watchWindows()
         if (m_windows->isConnected())
             return true;
         m_frontmost.store(nullptr);
+        m_switching.store(model::AppSwitching::openOnly);
         m_log.write(engine::Log::Level::error, "Workspace",
                     "lost the connection to the display; applications are only opened from now");
         return false;
@@ -44,6 +62,12 @@ void LinuxWorkspace::watchWindows()
 
 void LinuxWorkspace::refreshFrontmost()
 {
+    const bool isAnswering = m_windows->isAnswering();
+    const auto switching = isAnswering                    ? model::AppSwitching::full
+                           : m_windows->needsExtension() ? model::AppSwitching::needsGnomeExtension
+                                                         : model::AppSwitching::openOnly;
+    if (m_switching.exchange(switching) != switching && !isAnswering)
+        m_log.write(engine::Log::Level::info, "Workspace", m_windows->whyNotAnswering());
     const auto window = m_windows->activeWindow();
     const auto id = window ? m_index.applicationOf(m_windows->identity(*window)) : std::nullopt;
     m_frontmost.store(id ? std::make_shared<const std::string>(*id) : nullptr);

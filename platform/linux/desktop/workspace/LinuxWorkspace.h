@@ -6,9 +6,10 @@
 
 #include "DesktopAppIndex.h"
 #include "DesktopThread.h"
-#include "WindowSource.h"
+#include "WindowSources.h"
 
 #include "engine/Platform.h"
+#include "model/AppSwitching.h"
 
 #include <atomic>
 #include <filesystem>
@@ -19,11 +20,14 @@ namespace orvane::platform {
 
 class LinuxWorkspace final : public engine::Workspace {
 public:
-    // This session's windows when it can tell which one is active, and the XDG application
-    // folders.
+    // This session's windows, found on the desktop thread (connectWindowSource), and the XDG
+    // application folders.
     explicit LinuxWorkspace(engine::Log& log);
     // `windows` may be null: the session cannot tell, and applications are only opened.
     LinuxWorkspace(engine::Log& log, std::unique_ptr<WindowSource> windows,
+                   std::vector<std::filesystem::path> applicationDirs);
+    // `connect` runs first thing on the desktop thread, where its source is used from then on.
+    LinuxWorkspace(engine::Log& log, std::function<ChosenWindowSource()> connect,
                    std::vector<std::filesystem::path> applicationDirs);
     ~LinuxWorkspace() override = default;
     LinuxWorkspace(const LinuxWorkspace&) = delete;
@@ -38,11 +42,15 @@ public:
     void openApplication(const std::string& path,
                          std::function<void(std::string error)> onError) override;
 
+    // Whether a key bound to an application can hide it here; asked from any thread.
+    model::AppSwitching appSwitching() const { return m_switching.load(); }
+
     // Waits until the work handed over so far is done.
     void flush() { m_thread.flush(); }
 
 private:
     // These run on the desktop thread only.
+    void start(ChosenWindowSource chosen);
     void watchWindows();
     void refreshFrontmost();
     std::vector<WindowId> windowsOf(const std::string& id);
@@ -50,6 +58,7 @@ private:
     engine::Log& m_log;
     const std::vector<std::filesystem::path> m_applicationDirs;
     std::atomic<std::shared_ptr<const std::string>> m_frontmost;
+    std::atomic<model::AppSwitching> m_switching{model::AppSwitching::unknown};
     std::unique_ptr<WindowSource> m_windows;
     DesktopAppIndex m_index;
     DesktopThread m_thread; // last, so that it stops before what it uses goes
