@@ -77,7 +77,7 @@ bool isCancelled(GError* error)
 
 std::string remoteErrorName(GError* error)
 {
-    gchar* name = g_dbus_error_get_remote_error(error);
+    gchar* name = error != nullptr ? g_dbus_error_get_remote_error(error) : nullptr;
     std::string result = name != nullptr ? name : "";
     g_free(name);
     return result;
@@ -287,6 +287,14 @@ void KWinScriptWindows::unloadLeftover(int attemptsLeft)
                 return;
             }
             if (reply == nullptr) {
+                // A KWin that is still starting has its name before its scripting interface.
+                const std::string name = remoteErrorName(error);
+                if (name == "org.freedesktop.DBus.Error.UnknownObject" ||
+                    name == "org.freedesktop.DBus.Error.UnknownMethod") {
+                    g_clear_error(&error);
+                    call->windows->m_isWaitingForScripting = true;
+                    return;
+                }
                 call->windows->fail("KWin does not offer scripting over D-Bus (" +
                                     messageOf(error) + ")");
                 return;
@@ -492,6 +500,13 @@ void KWinScriptWindows::tick()
         return;
     answerPolls();
     const auto now = Clock::now();
+    if (m_isWaitingForScripting && now < m_startDeadline) {
+        m_isWaitingForScripting = false;
+        unloadLeftover(2);
+    } else if (m_isWaitingForScripting) {
+        m_isWaitingForScripting = false;
+        fail("KWin does not offer scripting over D-Bus");
+    }
     if (!m_hasHello && m_failure.empty() && now > m_startDeadline)
         fail("KWin did not run Orvane's script (KWin's log may say why)");
     // An answered script asks again at once; one that does not was unloaded or hangs.

@@ -94,11 +94,12 @@ private:
     UniqueFd m_event;
     std::string m_scriptPath; // removed once KWin has read it
     bool m_isConnected = true;
-    bool m_isChanged = false;   // since takeEvents() last looked
-    bool m_hasHello = false;    // the script started
-    bool m_hasSnapshot = false; // and told which window is active
-    bool m_isStalled = false;   // and then stopped asking for requests
-    std::string m_failure;      // why the script could not be started
+    bool m_isChanged = false;             // since takeEvents() last looked
+    bool m_isWaitingForScripting = false; // KWin has no /Scripting yet; tick() asks again
+    bool m_hasHello = false;              // the script started
+    bool m_hasSnapshot = false;           // and told which window is active
+    bool m_isStalled = false;             // and then stopped asking for requests
+    std::string m_failure;                // why the script could not be started
     std::chrono::steady_clock::time_point m_startDeadline;
 
     std::map<WindowId, Window> m_windows;  // ids grow, so this is oldest first

@@ -6,6 +6,7 @@
 
 const isPlasma6 = typeof workspace.windowList === "function";
 const maxText = 256;
+const maxCommandWords = 1024;
 
 function windows()
 {
@@ -68,6 +69,8 @@ function report(window)
 
 function reportActive(window)
 {
+    // KWin activates a new window before it announces it, so it is described here first.
+    report(window);
     send("Activated", isTracked(window) ? idOf(window) : "");
 }
 
@@ -90,10 +93,12 @@ function find(id)
 
 function perform(commands)
 {
-    if (!Array.isArray(commands))
+    // A string list arrives as a list-like object rather than an Array.
+    if (!commands || typeof commands.length !== "number")
         return;
     // Pairs of verb and window id, in the order Orvane asked for them.
-    for (let i = 0; i + 1 < commands.length; i += 2) {
+    const count = Math.min(commands.length, maxCommandWords);
+    for (let i = 0; i + 1 < count; i += 2) {
         const window = find(String(commands[i + 1]));
         if (!isTracked(window))
             continue;
