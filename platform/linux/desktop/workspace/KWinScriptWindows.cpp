@@ -570,6 +570,7 @@ void KWinScriptWindows::reset()
     m_hasSnapshot = false;
     m_isStalled = false;
     m_failure.clear();
+    m_lastAnswer = Clock::now(); // its first poll follows the first reports
     m_windows.clear();
     m_ids.clear();
     m_active.reset();
