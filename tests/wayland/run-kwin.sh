@@ -17,9 +17,11 @@ kwin=$(command -v kwin_wayland || true)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/orvane-kwin.XXXXXX")
 bus_pid=
 kwin_pid=
+check_pid=
 status=1
 finish() {
     set +e
+    [ -n "$check_pid" ] && kill "$check_pid" 2>/dev/null
     if [ -n "$kwin_pid" ]; then
         kill "$kwin_pid" 2>/dev/null
         wait "$kwin_pid" 2>/dev/null
@@ -82,7 +84,11 @@ fi
 
 export WAYLAND_DISPLAY=$socket
 export QT_QPA_PLATFORM=wayland
-if "$check" "$window"; then
+# In the background, so that a signal to this script is handled at once rather than after it.
+"$check" "$window" &
+check_pid=$!
+if wait "$check_pid"; then
     status=0
 fi
+check_pid=
 exit $status

@@ -594,8 +594,7 @@ void KWinScriptWindows::changeWindow(const std::string& internalId, WindowIdenti
         id = m_ids.emplace(internalId, m_nextId++).first;
     }
     m_windows[id->second] = Window{internalId, std::move(identity)};
-    if (m_active == id->second)
-        notify();
+    notify();
 }
 
 void KWinScriptWindows::removeWindow(const std::string& internalId)
@@ -603,12 +602,11 @@ void KWinScriptWindows::removeWindow(const std::string& internalId)
     const auto id = m_ids.find(internalId);
     if (id == m_ids.end())
         return;
-    if (m_active == id->second) {
+    if (m_active == id->second)
         m_active.reset();
-        notify();
-    }
     m_windows.erase(id->second);
     m_ids.erase(id);
+    notify();
 }
 
 void KWinScriptWindows::activateReported(const std::string& internalId)
