@@ -120,16 +120,18 @@ GDBusInterfaceInfo* interfaceInfo()
     return node != nullptr ? node->interfaces[0] : nullptr;
 }
 
-} // namespace
-
-std::string KWinScriptWindows::scriptFor(const std::string& uniqueName)
+// The script's text with a first line that tells it where Orvane is.
+std::string scriptFor(const std::string& uniqueName)
 {
     // A unique name holds only ':', '.', letters, digits, '_' and '-', so it needs no escaping.
     if (!g_dbus_is_unique_name(uniqueName.c_str()))
         return {};
-    return "const orvane = { service: \"" + uniqueName + "\", path: \"" + objectPath +
-           "\", iface: \"" + interfaceName + "\" };\n" + std::string(kwinScriptText);
+    return "const orvane = { service: \"" + uniqueName + "\", path: \"" +
+           KWinScriptWindows::objectPath + "\", iface: \"" + KWinScriptWindows::interfaceName +
+           "\" };\n" + std::string(kwinScriptText);
 }
+
+} // namespace
 
 std::unique_ptr<KWinScriptWindows> KWinScriptWindows::connect()
 {
@@ -230,7 +232,9 @@ KWinScriptWindows::~KWinScriptWindows()
 {
     // Callbacks of calls still under way see the cancellation and leave this object alone.
     g_cancellable_cancel(m_cancellable);
-    if (m_isConnected) {
+    // A script that stopped asking was unloaded, perhaps by another Orvane that loaded its own
+    // under the same name since; that one is left alone.
+    if (m_isConnected && m_mayBeLoaded && !m_isStalled) {
         // Sent without waiting for KWin; flushed so that it leaves before the connection closes.
         g_dbus_connection_call(m_bus, kwinName, scriptingPath, scriptingInterface, "unloadScript",
                                g_variant_new("(s)", pluginName), nullptr, G_DBUS_CALL_FLAGS_NONE,
@@ -311,6 +315,7 @@ void KWinScriptWindows::load(int attemptsLeft)
         KWinScriptWindows* windows;
         int attemptsLeft;
     };
+    m_mayBeLoaded = true; // from the moment KWin may have it, until KWin says it has not
     g_dbus_connection_call(
         m_bus, kwinName, scriptingPath, scriptingInterface, "loadScript",
         g_variant_new("(ss)", m_scriptPath.c_str(), pluginName), G_VARIANT_TYPE("(i)"),
@@ -325,12 +330,14 @@ void KWinScriptWindows::load(int attemptsLeft)
             }
             KWinScriptWindows* windows = call->windows;
             if (reply == nullptr) {
+                windows->m_mayBeLoaded = false;
                 windows->fail("KWin did not load Orvane's script (" + messageOf(error) + ")");
                 return;
             }
             gint32 id = -1;
             g_variant_get(reply, "(i)", &id);
             g_variant_unref(reply);
+            windows->m_mayBeLoaded = id >= 0;
             if (id >= 0)
                 windows->run(id, true);
             // KWin unloads a script later than it answers, so the name may still be taken.
@@ -429,7 +436,7 @@ std::string KWinScriptWindows::whyNotAnswering() const
         return m_failure;
     if (m_isStalled)
         return "Orvane's KWin script stopped asking for requests (was it unloaded?)";
-    return "KWin has not yet started Orvane's script";
+    return {};
 }
 
 std::optional<WindowId> KWinScriptWindows::activeWindow()

@@ -38,10 +38,9 @@ public:
     int eventFd() const override { return m_event.get(); }
     bool takeEvents() override;
     bool isConnected() const override { return m_isConnected; }
-    bool isAnswering() const override
-    {
-        return m_isConnected && m_failure.empty() && m_hasSnapshot && !m_isStalled;
-    }
+    // True from the start: while KWin starts the script, no windows are known yet, but nothing is
+    // missing either. False once the script could not be started or stopped asking for requests.
+    bool isAnswering() const override { return m_isConnected && m_failure.empty() && !m_isStalled; }
     std::string whyNotAnswering() const override;
     std::optional<WindowId> activeWindow() override;
     std::vector<WindowId> clientWindows() override;
@@ -55,8 +54,6 @@ public:
     // Where and how the script reaches Orvane.
     static constexpr const char* objectPath = "/org/orvane/KWinWindows";
     static constexpr const char* interfaceName = "org.orvane.KWinWindows";
-    // The script's text with its first line, which tells it Orvane's unique bus name.
-    static std::string scriptFor(const std::string& uniqueName);
 
 private:
     struct Window {
@@ -92,7 +89,8 @@ private:
     unsigned long m_closedHandler = 0;
     GSource* m_timer = nullptr;
     UniqueFd m_event;
-    std::string m_scriptPath; // removed once KWin has read it
+    std::string m_scriptPath;   // removed once KWin has read it
+    bool m_mayBeLoaded = false; // KWin may hold the script: it is unloaded at the end
     bool m_isConnected = true;
     bool m_isChanged = false;             // since takeEvents() last looked
     bool m_isWaitingForScripting = false; // KWin has no /Scripting yet; tick() asks again

@@ -87,6 +87,7 @@ enum class Plasma {
     six,         // a script's object is /Scripting/Script<id>
     five,        // it is /<id>
     numberTaken, // Plasma 5, and the number KWin hands out is another script's: only start() works
+    refusing,    // loadScript() fails, as when KWin cannot read the file
 };
 
 // KWin's scripting interface over D-Bus, and, once Orvane's script runs, that script.
@@ -188,7 +189,11 @@ private:
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", wasLoaded));
             return;
         }
-        if (method == "loadScript") {
+        if (method == "loadScript" && m_plasma == Plasma::refusing) {
+            m_calls.push_back("loadScript refused");
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.kde.kwin.Scripting.FileError", "Could not open the file");
+        } else if (method == "loadScript") {
             const gchar* file = nullptr;
             const gchar* name = nullptr;
             g_variant_get(parameters, "(&s&s)", &file, &name);
@@ -291,7 +296,7 @@ protected:
             return nullptr;
         kwin.window("{a}", "org.kde.dolphin", "dolphin", "dolphin");
         kwin.activated("{a}");
-        if (!spinUntil([&] { return windows->isAnswering(); }))
+        if (!spinUntil([&] { return windows->activeWindow().has_value(); }))
             return nullptr;
         return windows;
     }
@@ -349,8 +354,9 @@ TEST_F(KWinScriptWindowsTest, LoadsAndRunsTheScriptWhereverThisKWinKeepsIt)
             FakeKWin kwin(m_address, c.plasma, c.hasLeftover, c.isUnloadLate);
             auto windows = KWinScriptWindows::connectTo(m_address);
             ASSERT_NE(windows, nullptr);
-            EXPECT_FALSE(windows->isAnswering());
-            EXPECT_EQ(windows->whyNotAnswering(), "KWin has not yet started Orvane's script");
+            // Nothing is missing while the script starts, but no window is known yet either.
+            EXPECT_TRUE(windows->isAnswering());
+            EXPECT_TRUE(windows->clientWindows().empty());
             ASSERT_TRUE(spinUntil([&] { return !kwin.orvane().empty(); }));
             EXPECT_EQ(kwin.calls(), c.calls);
             // The script reports to Orvane's own connection, and only its file tells it where.
@@ -364,7 +370,7 @@ TEST_F(KWinScriptWindowsTest, LoadsAndRunsTheScriptWhereverThisKWinKeepsIt)
 
             kwin.window("{a}", "org.kde.dolphin", "dolphin", "dolphin");
             kwin.activated("{a}");
-            ASSERT_TRUE(spinUntil([&] { return windows->isAnswering(); }));
+            ASSERT_TRUE(spinUntil([&] { return windows->activeWindow().has_value(); }));
             ASSERT_TRUE(windows->takeEvents());
             ASSERT_EQ(windows->clientWindows().size(), 1u);
             EXPECT_EQ(windows->activeWindow(), windows->clientWindows()[0]);
@@ -375,6 +381,24 @@ TEST_F(KWinScriptWindowsTest, LoadsAndRunsTheScriptWhereverThisKWinKeepsIt)
         }
         EXPECT_FALSE(std::filesystem::exists(scriptFile));
     }
+}
+
+TEST_F(KWinScriptWindowsTest, AScriptKWinDoesNotLoadIsSaid)
+{
+    FakeKWin kwin(m_address, Plasma::refusing, false, false);
+    auto windows = KWinScriptWindows::connectTo(m_address);
+    ASSERT_NE(windows, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !windows->isAnswering(); }));
+    EXPECT_TRUE(windows->isConnected());
+    EXPECT_TRUE(windows->takeEvents());
+    EXPECT_EQ(windows->whyNotAnswering(),
+              "KWin did not load Orvane's script (GDBus.Error:org.kde.kwin.Scripting.FileError: "
+              "Could not open the file)");
+    windows.reset();
+    spinBriefly();
+    EXPECT_EQ(kwin.calls(),
+              (std::vector<std::string>{"unloadScript orvane-windows", "loadScript refused"}))
+        << "a script that was never loaded is not unloaded at the end either";
 }
 
 TEST_F(KWinScriptWindowsTest, FollowsTheWindowsTheScriptReports)
@@ -418,11 +442,11 @@ TEST_F(KWinScriptWindowsTest, FollowsTheWindowsTheScriptReports)
 
     // A script that starts again (KWin reloaded it) describes everything anew.
     kwin.report("Hello", g_variant_new("(s)", "windowList"));
-    ASSERT_TRUE(spinUntil([&] { return !windows->isAnswering(); }));
-    EXPECT_TRUE(windows->clientWindows().empty());
+    ASSERT_TRUE(spinUntil([&] { return windows->clientWindows().empty(); }));
+    EXPECT_EQ(windows->activeWindow(), std::nullopt);
     kwin.window("{c}", "org.kde.kate");
     kwin.activated("{c}");
-    ASSERT_TRUE(spinUntil([&] { return windows->isAnswering(); }));
+    ASSERT_TRUE(spinUntil([&] { return windows->activeWindow().has_value(); }));
     EXPECT_EQ(windows->identity(*windows->activeWindow()).appId, "org.kde.kate");
 }
 
