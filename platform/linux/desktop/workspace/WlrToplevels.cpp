@@ -318,8 +318,11 @@ void WlrToplevels::onDone(void* data, zwlr_foreign_toplevel_handle_v1* /*handle*
         toplevel->pendingActivated && (!toplevel->isActivated || !toplevel->isAnnounced);
     if (becameActive)
         toplevel->activatedAt = ++self->m_activations;
-    self->m_isChanged |= becameActive || toplevel->isActivated != toplevel->pendingActivated ||
-                         (toplevel->pendingActivated && toplevel->appId != toplevel->pendingAppId);
+    // A new window, or one that now names another application, matters as much as the focus: the
+    // workspace may be waiting for an application's first window.
+    self->m_isChanged |= !toplevel->isAnnounced ||
+                         toplevel->isActivated != toplevel->pendingActivated ||
+                         toplevel->appId != toplevel->pendingAppId;
     toplevel->isAnnounced = true;
     toplevel->appId = toplevel->pendingAppId;
     toplevel->isActivated = toplevel->pendingActivated;
@@ -330,7 +333,7 @@ void WlrToplevels::onClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle)
 {
     auto* toplevel = static_cast<Toplevel*>(data);
     WlrToplevels* self = toplevel->owner;
-    self->m_isChanged |= toplevel->isAnnounced && toplevel->isActivated;
+    self->m_isChanged |= toplevel->isAnnounced;
     zwlr_foreign_toplevel_handle_v1_destroy(handle);
     self->m_toplevels.erase(toplevel->id); // frees toplevel
 }
