@@ -8,5 +8,5 @@
 // header's plain declarations; it would not matter in a static library anyway.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
-#include "wlr-foreign-toplevel-management-unstable-v1-protocol.c"
+#include "wlr-foreign-toplevel-management-unstable-v1-protocol.c" // NOLINT(bugprone-suspicious-include)
 #pragma GCC diagnostic pop

@@ -362,16 +362,17 @@ TEST(WlrToplevels, KeepsWhatTheCompositorSaysWithinBounds)
         {"activated only in stray bytes", {99, 0, 0, 0, 2, 0, 0}, false},
         {"nothing", {}, false},
     };
-    for (const auto& [what, bytes, isActivated] : states) {
+    for (const auto& state : states) {
         compositor.run([&] {
             compositor.focus(2);
-            compositor.sendRawState(0, bytes);
+            compositor.sendRawState(0, state.bytes);
             compositor.sendDone(0);
-            compositor.sendAppId(2, what); // the marker says when all of it has arrived
+            compositor.sendAppId(2, state.what); // the marker says when all of it has arrived
             compositor.sendDone(2);
         });
-        ASSERT_TRUE(pump(*source, [&] { return appIds(*source).back() == what; })) << what;
-        EXPECT_EQ(activeAppId(*source), isActivated ? "files" : what) << what;
+        ASSERT_TRUE(pump(*source, [&] { return appIds(*source).back() == state.what; }))
+            << state.what;
+        EXPECT_EQ(activeAppId(*source), state.isActivated ? "files" : state.what) << state.what;
     }
 
     // An app id longer than any desktop file name is dropped, not cut.
@@ -420,16 +421,16 @@ TEST(WlrToplevels, NoticesWhenTheCompositorIsGone)
         {"it hangs up", [](FakeCompositor& compositor) { compositor.hangUp(); }},
         {"a protocol error", [](FakeCompositor& compositor) { compositor.postError(); }},
     };
-    for (const auto& [what, end] : endings) {
+    for (const auto& ending : endings) {
         const test::TempDir dir;
         const ScopedEnv display("WAYLAND_DISPLAY", (dir.path() / "wayland-test").c_str());
         FakeCompositor compositor(dir.path() / "wayland-test", {});
         const auto source = WlrToplevels::connect();
-        ASSERT_NE(source, nullptr) << what;
-        ASSERT_TRUE(source->isConnected()) << what;
-        compositor.run([&] { end(compositor); });
-        EXPECT_TRUE(pump(*source, [&] { return !source->isConnected(); })) << what;
-        EXPECT_FALSE(source->takeEvents()) << what;
+        ASSERT_NE(source, nullptr) << ending.what;
+        ASSERT_TRUE(source->isConnected()) << ending.what;
+        compositor.run([&] { ending.end(compositor); });
+        EXPECT_TRUE(pump(*source, [&] { return !source->isConnected(); })) << ending.what;
+        EXPECT_FALSE(source->takeEvents()) << ending.what;
     }
 }
 
