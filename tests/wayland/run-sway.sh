@@ -19,6 +19,7 @@ chmod 711 "$dir" # sway's user only passes through to its own folder
 sway_pid=
 other_pid=
 status=1
+# shellcheck disable=SC2317 # run by the EXIT trap
 finish() {
     set +e
     [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
