@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSources.h"
 
+#include "WlrToplevels.h"
 #include "X11Windows.h"
 
 #include <cstdlib>
@@ -27,6 +28,10 @@ ChosenWindowSource connectWindowSource()
         return {
             nullptr, {}, "the X11 window manager does not follow EWMH (or there is no display)"};
     }
+    // Any other compositor that lists its windows through wlroots' protocol (sway, labwc, Wayfire,
+    // Hyprland, niri).
+    if (auto wlroots = WlrToplevels::connect())
+        return {std::move(wlroots), "wlroots", {}};
     return {nullptr, {}, "this Wayland desktop offers no way to tell which window is active"};
 }
 
