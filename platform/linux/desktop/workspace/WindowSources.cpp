@@ -2,6 +2,7 @@
 #include "WindowSources.h"
 
 #include "KWinScriptWindows.h"
+#include "WlrToplevels.h"
 #include "X11Windows.h"
 
 #include <cstdlib>
@@ -30,6 +31,10 @@ ChosenWindowSource connectWindowSource()
     }
     if (auto kwin = KWinScriptWindows::connect())
         return {std::move(kwin), "KWin", {}};
+    // Any other compositor that lists its windows through wlroots' protocol (sway, labwc, Wayfire,
+    // Hyprland, niri).
+    if (auto wlroots = WlrToplevels::connect())
+        return {std::move(wlroots), "wlroots", {}};
     return {nullptr, {}, "this Wayland desktop offers no way to tell which window is active"};
 }
 
