@@ -19,6 +19,7 @@ bus_pid=
 kwin_pid=
 check_pid=
 status=1
+# shellcheck disable=SC2317 # run by the EXIT trap
 finish() {
     set +e
     [ -n "$check_pid" ] && kill "$check_pid" 2>/dev/null
@@ -26,6 +27,10 @@ finish() {
         kill "$kwin_pid" 2>/dev/null
         wait "$kwin_pid" 2>/dev/null
     fi
+    # Test windows leave with KWin's socket; any the check started and could not stop go here.
+    while read -r pid; do
+        kill "$pid" 2>/dev/null
+    done 2>/dev/null <"$tmp/home/.local/share/orvane-test-window.starts"
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     if [ "$status" -ne 0 ]; then
         echo "--- KWin's log ---" >&2

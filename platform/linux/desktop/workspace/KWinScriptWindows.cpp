@@ -476,7 +476,7 @@ void KWinScriptWindows::queue(const char* verb, WindowId window)
     const auto it = m_windows.find(window);
     if (!isAnswering() || it == m_windows.end() || m_commands.size() >= 2 * maxQueuedCommands)
         return;
-    m_commands.push_back(verb);
+    m_commands.emplace_back(verb);
     m_commands.push_back(it->second.internalId);
     answerPolls();
 }

@@ -9,6 +9,8 @@
 
 #include "platform/linux/UniqueFd.h"
 
+#include <gio/gio.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -16,12 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-typedef struct _GCancellable GCancellable;
-typedef struct _GDBusConnection GDBusConnection;
-typedef struct _GDBusMethodInvocation GDBusMethodInvocation;
-typedef struct _GSource GSource;
-typedef struct _GVariant GVariant;
 
 namespace orvane::platform {
 

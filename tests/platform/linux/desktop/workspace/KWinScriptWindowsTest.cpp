@@ -190,7 +190,7 @@ private:
             return;
         }
         if (method == "loadScript" && m_plasma == Plasma::refusing) {
-            m_calls.push_back("loadScript refused");
+            m_calls.emplace_back("loadScript refused");
             g_dbus_method_invocation_return_dbus_error(
                 invocation, "org.kde.kwin.Scripting.FileError", "Could not open the file");
         } else if (method == "loadScript") {
@@ -217,7 +217,7 @@ private:
                 runScript();
             g_dbus_method_invocation_return_value(invocation, nullptr);
         } else if (method == "start") {
-            m_calls.push_back("start");
+            m_calls.emplace_back("start");
             g_dbus_method_invocation_return_value(invocation, nullptr);
             runScript();
         }
@@ -458,6 +458,7 @@ TEST_F(KWinScriptWindowsTest, KeepsAtMostSoManyWindows)
     // In batches: the bus refuses a connection more than so many calls awaiting an answer.
     for (int batch = 0; batch < 42; ++batch) {
         std::vector<std::shared_ptr<Outcome>> outcomes;
+        outcomes.reserve(100);
         for (int i = 0; i < 100; ++i)
             outcomes.push_back(kwin.report(
                 "WindowChanged",
