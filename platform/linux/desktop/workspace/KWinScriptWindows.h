@@ -2,7 +2,10 @@
 // The windows of a KDE Plasma Wayland session (KWin 5.27 and 6). KWin keeps its window-management
 // protocol for privileged clients, so Orvane loads a KWin script over D-Bus instead
 // (kwin/orvane-windows.js): the script reports the windows to an object Orvane exports on a
-// D-Bus connection of its own and asks that object for the windows to minimise or activate.
+// D-Bus connection of its own and asks that object for the windows to minimise or activate. A
+// script cannot be called, so it keeps one request waiting (a long poll): a press then costs one
+// message to KWin, where a script loaded per request would cost a file, a load, a new JavaScript
+// engine and an evaluation, and could be refused while a former one is still being unloaded.
 #pragma once
 
 #include "WindowSource.h"
