@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // orvanectl doctor: which input devices Orvane finds, which it would grab and why, whether it can
-// create its output keyboard, whether the fn column can fire, and how to grant missing access.
+// create its output keyboard, whether the fn column can fire, how to grant missing access, and
+// whether a key bound to an application can hide it on this desktop.
 #include "Commands.h"
 
+#include "platform/linux/desktop/workspace/LinuxWorkspace.h"
 #include "platform/linux/input/InputAccess.h"
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 namespace orvane::ctl {
 
@@ -44,6 +48,43 @@ void printAccessHelp()
                  "  /dev/uinput missing: sudo modprobe uinput\n";
 }
 
+class QuietLog final : public engine::Log {
+public:
+    void write(Level /*level*/, std::string_view /*category*/, std::string_view /*text*/) override
+    {
+    }
+};
+
+void printApplications()
+{
+    QuietLog log;
+    platform::LinuxWorkspace workspace(log);
+    // The desktop answers within moments; one that does not is reported, not waited for.
+    using namespace std::chrono_literals;
+    for (auto waited = 0ms; workspace.appSwitching() == model::AppSwitching::unknown && waited < 3s;
+         waited += 20ms)
+        std::this_thread::sleep_for(20ms);
+    std::cout << "\nApplications: ";
+    switch (workspace.appSwitching()) {
+    case model::AppSwitching::unknown:
+        std::cout << "the desktop did not answer within 3 s; a key bound to an application "
+                     "opens it\n";
+        return;
+    case model::AppSwitching::full:
+        std::cout << "opened, brought forward and hidden (" << workspace.situation() << ")\n";
+        return;
+    case model::AppSwitching::needsGnomeExtension:
+        std::cout << "opened and brought forward, not hidden: " << workspace.situation()
+                  << "\n  Switch on \"Orvane\" in Extensions, or run: gnome-extensions enable "
+                     "orvane@orvane.dev\n  (right after installing Orvane, log out and in "
+                     "first)\n";
+        return;
+    case model::AppSwitching::openOnly:
+        std::cout << "opened, not hidden: " << workspace.situation() << '\n';
+        return;
+    }
+}
+
 } // namespace
 
 int doctorCommand(Args args)
@@ -74,6 +115,8 @@ int doctorCommand(Args args)
     if (report.grabbable > 0 && !report.hasFnKey)
         std::cout << "No keyboard reports KEY_FN: the fn column cannot fire (most PC keyboards "
                      "handle fn in their firmware and tell nobody).\n";
+
+    printApplications();
 
     const bool canRun = report.canRun();
     if (!canRun || report.isAccessDenied)

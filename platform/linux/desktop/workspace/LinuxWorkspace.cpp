@@ -37,12 +37,15 @@ LinuxWorkspace::LinuxWorkspace(engine::Log& log, Connect connect,
 void LinuxWorkspace::start(ChosenWindowSource chosen)
 {
     m_windows = std::move(chosen.source);
+    m_sourceName = chosen.name;
     if (!m_windows) {
+        const std::string why =
+            "this session does not tell which application is in front" +
+            (chosen.whyNone.empty() ? std::string() : " (" + chosen.whyNone + ")");
+        describe(why);
         m_switching.store(model::AppSwitching::openOnly);
         m_log.write(engine::Log::Level::info, "Workspace",
-                    "this session does not tell which application is in front" +
-                        (chosen.whyNone.empty() ? std::string() : " (" + chosen.whyNone + ")") +
-                        "; a key bound to an application opens it and never hides it");
+                    why + "; a key bound to an application opens it and never hides it");
         return;
     }
     m_log.write(engine::Log::Level::debug, "Workspace", "windows from " + chosen.name);
@@ -60,9 +63,11 @@ void LinuxWorkspace::watchWindows()
         if (m_windows->isConnected())
             return true;
         m_frontmost.store(nullptr);
+        describe("lost the connection to " + m_sourceName);
         m_switching.store(model::AppSwitching::openOnly);
         m_log.write(engine::Log::Level::error, "Workspace",
-                    "lost the connection to the display; applications are only opened from now");
+                    "lost the connection to " + m_sourceName +
+                        "; applications are only opened from now");
         return false;
     });
 }
@@ -73,6 +78,7 @@ void LinuxWorkspace::refreshFrontmost()
     const auto switching = isAnswering                   ? model::AppSwitching::full
                            : m_windows->needsExtension() ? model::AppSwitching::needsGnomeExtension
                                                          : model::AppSwitching::openOnly;
+    describe(isAnswering ? "windows from " + m_sourceName : m_windows->whyNotAnswering());
     if (m_switching.exchange(switching) != switching && !isAnswering)
         m_log.write(engine::Log::Level::info, "Workspace", m_windows->whyNotAnswering());
     const auto window = m_windows->activeWindow();
@@ -88,6 +94,17 @@ void LinuxWorkspace::refreshFrontmost()
     }
     m_log.write(engine::Log::Level::debug, "Workspace",
                 "frontmost application: " + id.value_or("(unknown)"));
+}
+
+void LinuxWorkspace::describe(std::string situation)
+{
+    m_situation.store(std::make_shared<const std::string>(std::move(situation)));
+}
+
+std::string LinuxWorkspace::situation() const
+{
+    const auto situation = m_situation.load();
+    return situation ? *situation : std::string();
 }
 
 std::vector<WindowId> LinuxWorkspace::windowsOf(const std::string& id)

@@ -48,6 +48,8 @@ public:
 
     // Whether a key bound to an application can hide it here; asked from any thread.
     model::AppSwitching appSwitching() const { return m_switching.load(); }
+    // Where the windows come from, or why nothing tells; empty until found out.
+    std::string situation() const;
 
     // Waits until the work handed over so far is done.
     void flush() { m_thread.flush(); }
@@ -56,6 +58,7 @@ private:
     // These run on the desktop thread only.
     void start(ChosenWindowSource chosen);
     void watchWindows();
+    void describe(std::string situation);
     void refreshFrontmost();
     std::vector<WindowId> windowsOf(const std::string& id);
 
@@ -63,6 +66,8 @@ private:
     const std::vector<std::filesystem::path> m_applicationDirs;
     std::atomic<std::shared_ptr<const std::string>> m_frontmost;
     std::atomic<model::AppSwitching> m_switching{model::AppSwitching::unknown};
+    std::atomic<std::shared_ptr<const std::string>> m_situation;
+    std::string m_sourceName; // used on the desktop thread
     std::unique_ptr<WindowSource> m_windows;
     struct Opening {
         std::string id;

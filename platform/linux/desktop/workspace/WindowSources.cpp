@@ -27,7 +27,7 @@ ChosenWindowSource connectWindowSource()
         if (auto x11 = X11Windows::connect())
             return {std::move(x11), "X11", {}};
         return {
-            nullptr, {}, "the X11 window manager does not follow EWMH (or there is no display)"};
+            nullptr, {}, "neither a Wayland display nor an X11 window manager that follows EWMH"};
     }
     if (auto kwin = KWinScriptWindows::connect())
         return {std::move(kwin), "KWin", {}};
