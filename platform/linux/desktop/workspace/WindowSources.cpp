@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSources.h"
 
+#include "GnomeShellWindows.h"
 #include "X11Windows.h"
 
 #include <cstdlib>
@@ -26,6 +27,8 @@ ChosenWindowSource connectWindowSource()
             return {std::move(x11), "X11", {}};
         return {nullptr, {}, "the X11 window manager does not follow EWMH (or there is no display)"};
     }
+    if (auto gnome = GnomeShellWindows::connect())
+        return {std::move(gnome), "GNOME Shell", {}};
     return {nullptr, {}, "this Wayland desktop offers no way to tell which window is active"};
 }
 
