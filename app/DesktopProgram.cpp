@@ -153,6 +153,7 @@ ui::ViewServices viewServices(platform::LinuxSystem& system,
         .hasFnKey = &platform::LinuxSystem::anyKeyboardReportsFn,
         .desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
         .keyboardRows = rows,
+        .appSwitching = [&system] { return system.appSwitching(); },
     };
 }
 

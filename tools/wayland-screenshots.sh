@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the preferences on a real Wayland compositor: sway with its headless backend, Qt on
-# its Wayland plug-in (qt6-wayland), grim taking the picture; at scale 1 (the table over made-up
-# keyboards) and scale 2 (the teaching dialog). sway will not run as root, so as root this runs it
+# its Wayland plug-in (qt6-wayland), grim taking the picture: the preferences over made-up
+# keyboards, with the note GNOME without Orvane's extension shows, at scale 1 and 2, and the
+# teaching dialog at scale 2. sway will not run as root, so as root this runs it
 # as USER (default: a user "orvane-shots", created when missing). Needs sway, grim, qt6-wayland.
 # Usage: tools/wayland-screenshots.sh [BUILD_DIR] [SHOTS_DIR]
 set -euo pipefail
@@ -49,10 +50,14 @@ shoot() { # scale, view (with its options), name
     local viewer=$!
     sleep 5
     as_user grim "$runtime/shot.png"
+    # runuser does not pass the signal on: the preview itself is stopped, so that the next
+    # picture does not share the screen with it.
+    pkill -u "$user" -x orvane-ui-previ 2>/dev/null || true
     kill "$viewer" 2>/dev/null || true
     wait "$viewer" 2>/dev/null || true
     cp "$runtime/shot.png" "$shots/$3"
     echo "$shots/$3"
 }
-shoot 1 "preferences --keyboards" ui-sway-preferences@1x.png
+shoot 1 "preferences --keyboards --no-extension" ui-sway-preferences@1x.png
+shoot 2 "preferences --keyboards --no-extension" ui-sway-preferences@2x.png
 shoot 2 teach ui-sway-teach@2x.png

@@ -649,6 +649,14 @@
         <source>The Fn + Key column works on the keyboards that report fn; these do not, so on them use the short or long press: %1.</source>
         <translation>Die Spalte „Fn + Taste“ wirkt auf den Tastaturen, die Fn melden; diese tun es nicht, nutzen Sie auf ihnen das kurze oder lange Drücken: %1.</translation>
     </message>
+    <message>
+        <source>On GNOME, a key bound to an application opens it or brings it forward, but hides it only with Orvane&apos;s GNOME Shell extension: switch on “Orvane” in Extensions, or run “gnome-extensions enable orvane@orvane.dev”. If it is not listed yet, log out and back in first.</source>
+        <translation>Unter GNOME öffnet eine Taste, die an ein Programm gebunden ist, das Programm oder holt es nach vorn, blendet es aber nur mit Orvanes GNOME-Shell-Erweiterung aus: Schalten Sie „Orvane“ unter „Erweiterungen“ ein oder führen Sie „gnome-extensions enable orvane@orvane.dev“ aus. Steht sie dort noch nicht, melden Sie sich zuerst ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>This desktop does not tell Orvane which application is in front, so a key bound to an application opens it or brings it forward, but does not hide it.</source>
+        <translation>Diese Arbeitsumgebung teilt Orvane nicht mit, welches Programm vorn ist. Eine Taste, die an ein Programm gebunden ist, öffnet es deshalb oder holt es nach vorn, blendet es aber nicht aus.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ui::TeachRowDialog</name>

@@ -101,6 +101,10 @@ PreferencesView::PreferencesView(model::ObservablePreferences& preferences,
            "long press for those actions, or an Apple keyboard."));
     m_fnNote->setObjectName(QStringLiteral("fnNote"));
     m_fnNote->setWordWrap(true);
+    m_appsNote = new QLabel;
+    m_appsNote->setObjectName(QStringLiteral("appSwitchingNote"));
+    m_appsNote->setWordWrap(true);
+    m_appsNote->setTextInteractionFlags(Qt::TextSelectableByMouse); // the command can be copied
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -112,6 +116,7 @@ PreferencesView::PreferencesView(model::ObservablePreferences& preferences,
         layout->addWidget(m_keyboardBar);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_fnNote);
+    layout->addWidget(m_appsNote);
 
     connect(m_launchAtLogin, &QCheckBox::toggled, this, [this](bool on) {
         m_services.launchAtLogin.setEnabled(on);
@@ -147,6 +152,7 @@ PreferencesView::PreferencesView(model::ObservablePreferences& preferences,
     // The view is made when the preferences open: the keyboards are looked at now, so that the
     // window is sized with the note it shows, and again each time it shows after that.
     lookForFnKey();
+    showAppSwitching();
     refresh();
 }
 
@@ -196,6 +202,29 @@ void PreferencesView::lookForFnKey()
     m_fnNote->show();
 }
 
+void PreferencesView::showAppSwitching()
+{
+    switch (m_services.appSwitching ? m_services.appSwitching() : model::AppSwitching::full) {
+    case model::AppSwitching::unknown:
+    case model::AppSwitching::full:
+        m_appsNote->hide();
+        return;
+    case model::AppSwitching::needsGnomeExtension:
+        m_appsNote->setText(
+            tr("On GNOME, a key bound to an application opens it or brings it forward, but hides "
+               "it only with Orvane's GNOME Shell extension: switch on “Orvane” in Extensions, or "
+               "run “gnome-extensions enable orvane@orvane.dev”. If it is not listed yet, log out "
+               "and back in first."));
+        break;
+    case model::AppSwitching::openOnly:
+        m_appsNote->setText(
+            tr("This desktop does not tell Orvane which application is in front, so a key bound "
+               "to an application opens it or brings it forward, but does not hide it."));
+        break;
+    }
+    m_appsNote->show();
+}
+
 void PreferencesView::showLoginItem()
 {
     const QSignalBlocker blockLogin(m_launchAtLogin);
@@ -223,6 +252,8 @@ void PreferencesView::showEvent(QShowEvent* event)
     refresh();
     if (m_hasShown && m_keyboardBar == nullptr)
         lookForFnKey();
+    if (m_hasShown)
+        showAppSwitching();
     m_hasShown = true;
     QWidget::showEvent(event);
 }

@@ -41,12 +41,15 @@ public:
     // Asks whether an attached keyboard reports fn, and shows the note when none does; done each
     // time the view shows.
     void lookForFnKey();
+    // Shows what a key bound to an application cannot do on this desktop, and what would help.
+    void showAppSwitching();
 
     QCheckBox* launchAtLoginSwitch() const { return m_launchAtLogin; }
     QCheckBox* menuBarIconSwitch() const { return m_menuBarIcon; }
     QSlider* delaySlider() const { return m_delay; }
     QLabel* delayLabel() const { return m_delayText; }
     QLabel* fnNote() const { return m_fnNote; }
+    QLabel* appSwitchingNote() const { return m_appsNote; }
     KeyMappingView* table() const { return m_table; }
 
 protected:
@@ -65,6 +68,7 @@ private:
     QSlider* m_delay;
     QLabel* m_delayText;
     QLabel* m_fnNote;
+    QLabel* m_appsNote;
     bool m_hasShown = false; // the first show follows the look made on construction
     KeyMappingView* m_table;
     KeyboardRowBar* m_keyboardBar = nullptr; // where the keyboards' own rows are known

@@ -14,6 +14,7 @@
 //         .hasFnKey = [] { return anyKeyboardReportsFn(); },
 //         .desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
 //         .keyboardRows = &keyboardRows,             // platform::LinuxKeyboardRows
+//         .appSwitching = [&] { return workspace.appSwitching(); }, // platform::LinuxWorkspace
 //     };
 //     auto* preferences = new orvane::ui::PreferencesView(observablePreferences, services);
 //     auto* guide = new orvane::ui::GuideView(observablePreferences, services);
@@ -22,6 +23,7 @@
 #pragma once
 
 #include "engine/KeyNames.h"
+#include "model/AppSwitching.h"
 #include "model/FavoriteApps.h"
 #include "model/InstalledApps.h"
 #include "model/KeyProps.h"
@@ -51,6 +53,9 @@ struct ViewServices {
     // Each attached keyboard's own row and teaching one; none where the keyboards are not Orvane's
     // (the views then show the machine's row alone).
     model::KeyboardRows* keyboardRows = nullptr;
+    // Whether a key bound to an application can hide it on this desktop; asked each time the
+    // preferences show, which say what is missing when it cannot.
+    std::function<model::AppSwitching()> appSwitching = [] { return model::AppSwitching::full; };
 };
 
 } // namespace orvane::ui

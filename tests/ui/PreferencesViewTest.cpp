@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The preferences: the two switches, the delay slider's bounds and text, and the fn note.
+// The preferences: the two switches, the delay slider's bounds and text, the fn note and the
+// note on what a key bound to an application cannot do on this desktop.
 #include "UiWorld.h"
 
 #include "ui/KeyMappingView.h"
@@ -87,6 +88,39 @@ private Q_SLOTS:
             QCOMPARE(view.fnNote()->isVisible(), !hasFn);
             QVERIFY(view.fnNote()->text().contains("Fn + Key"));
         }
+    }
+
+    void theApplicationNoteSaysWhatHidingNeedsHere()
+    {
+        struct Case {
+            model::AppSwitching switching;
+            const char* says; // empty: no note
+        };
+        for (const Case& c :
+             {Case{model::AppSwitching::full, ""}, Case{model::AppSwitching::unknown, ""},
+              Case{model::AppSwitching::needsGnomeExtension,
+                   "gnome-extensions enable orvane@orvane.dev"},
+              Case{model::AppSwitching::openOnly, "does not hide it"}}) {
+            test::UiWorld world;
+            world.services.appSwitching = [&c] { return c.switching; };
+            ui::PreferencesView view(world.preferences, world.services);
+            view.show();
+            QCOMPARE(view.appSwitchingNote()->isVisible(), *c.says != '\0');
+            if (*c.says != '\0')
+                QVERIFY2(view.appSwitchingNote()->text().contains(QString::fromUtf8(c.says)),
+                         qPrintable(view.appSwitchingNote()->text()));
+        }
+        // Enabled while the window was away: the next show drops the note.
+        test::UiWorld world;
+        auto switching = model::AppSwitching::needsGnomeExtension;
+        world.services.appSwitching = [&switching] { return switching; };
+        ui::PreferencesView view(world.preferences, world.services);
+        view.show();
+        QVERIFY(view.appSwitchingNote()->isVisible());
+        view.hide();
+        switching = model::AppSwitching::full;
+        view.show();
+        QVERIFY(!view.appSwitchingNote()->isVisible());
     }
 
     void aDragShowsEveryValueAndWritesOnceWhenLetGo()

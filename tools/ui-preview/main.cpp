@@ -35,7 +35,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: orvane-ui-preview preferences|guide|picker|shortcut|apps|teach [--fn] "
-               "[--keyboards]\n"
+               "[--keyboards] [--no-extension]\n"
                "  preferences  the preferences window\n"
                "  guide        the first-run guide\n"
                "  picker       the preferences with F2's long-press popup open\n"
@@ -44,7 +44,8 @@ int usage()
                "  teach        the preferences with the teaching dialog open, halfway\n"
                "  --fn         act as if a keyboard reported the fn key (no note)\n"
                "  --keyboards  made-up attached keyboards: a PC laptop with a taught row and an\n"
-               "               Apple keyboard (teach implies it)\n",
+               "               Apple keyboard (teach implies it)\n"
+               "  --no-extension  act as if on GNOME without Orvane's Shell extension (its note)\n",
                stderr);
     return 2;
 }
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments().mid(1);
     const bool hasFn = args.removeAll(QStringLiteral("--fn")) > 0;
     bool hasKeyboards = args.removeAll(QStringLiteral("--keyboards")) > 0;
+    const bool lacksExtension = args.removeAll(QStringLiteral("--no-extension")) > 0;
     static const QStringList views{"preferences", "guide", "picker", "shortcut", "apps", "teach"};
     if (args.size() != 1 || !views.contains(args.front()))
         return usage();
@@ -74,14 +76,21 @@ int main(int argc, char** argv)
     model::LaunchAtLoginObservable launchAtLogin(system.loginItems());
     const platform::GioApplications& installed = system.installedApps();
     preview::PreviewKeyboards keyboards;
-    const ui::ViewServices services{launchAtLogin,
-                                    system.favorites(),
-                                    installed,
-                                    system.keyboardLayout(),
-                                    topRow,
-                                    [hasFn] { return hasFn; },
-                                    qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
-                                    hasKeyboards ? &keyboards : nullptr};
+    const ui::ViewServices services{
+        .launchAtLogin = launchAtLogin,
+        .favoriteApps = system.favorites(),
+        .installedApps = installed,
+        .keyboardLayout = system.keyboardLayout(),
+        .topRowKeys = topRow,
+        .hasFnKey = [hasFn] { return hasFn; },
+        .desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+        .keyboardRows = hasKeyboards ? &keyboards : nullptr,
+        .appSwitching =
+            [lacksExtension] {
+                return lacksExtension ? model::AppSwitching::needsGnomeExtension
+                                      : model::AppSwitching::full;
+            },
+    };
 
     if (view == QLatin1String("apps")) {
         ui::ApplicationChooser chooser(installed);

@@ -114,4 +114,9 @@ engine::Workspace& LinuxSystem::workspace(engine::Log& log)
     return *m_workspace;
 }
 
+model::AppSwitching LinuxSystem::appSwitching() const
+{
+    return m_workspace ? m_workspace->appSwitching() : model::AppSwitching::unknown;
+}
+
 } // namespace orvane::platform

@@ -10,6 +10,7 @@
 
 #include "engine/KeyNames.h"
 #include "engine/Platform.h"
+#include "model/AppSwitching.h"
 #include "model/KeyProps.h"
 #include "model/LaunchTarget.h"
 
@@ -61,6 +62,9 @@ public:
     static bool anyKeyboardReportsFn();
     // Opening applications and following the frontmost one; `log` must outlive the system.
     engine::Workspace& workspace(engine::Log& log);
+    // Whether the workspace can hide applications here; unknown until it has been made and has
+    // found the desktop's windows.
+    model::AppSwitching appSwitching() const;
 
 private:
     std::filesystem::path m_runningProgram;

@@ -6,8 +6,15 @@
 
 namespace orvane::platform {
 
+namespace {
+
+// How long after starting an application its first window is still brought forward.
+constexpr std::chrono::seconds openingTime{15};
+
+} // namespace
+
 LinuxWorkspace::LinuxWorkspace(engine::Log& log)
-    : LinuxWorkspace(log, connectWindowSource, applicationDirs())
+    : LinuxWorkspace(log, Connect{connectWindowSource}, applicationDirs())
 {
 }
 
@@ -18,13 +25,13 @@ LinuxWorkspace::LinuxWorkspace(engine::Log& log, std::unique_ptr<WindowSource> w
     start({std::move(windows), "the given windows", {}});
 }
 
-LinuxWorkspace::LinuxWorkspace(engine::Log& log, std::function<ChosenWindowSource()> connect,
+LinuxWorkspace::LinuxWorkspace(engine::Log& log, Connect connect,
                                std::vector<std::filesystem::path> applicationDirs)
     : m_log(log), m_applicationDirs(std::move(applicationDirs)), m_index(m_applicationDirs)
 {
     // Sources that talk D-Bus receive their signals on the thread that subscribed, so they are
     // made there; nothing waits for them meanwhile (a press before then only opens).
-    m_thread.post([this, connect = std::move(connect)] { start(connect()); });
+    m_thread.post([this, connect = std::move(connect.connect)] { start(connect()); });
 }
 
 void LinuxWorkspace::start(ChosenWindowSource chosen)
@@ -63,7 +70,7 @@ void LinuxWorkspace::watchWindows()
 void LinuxWorkspace::refreshFrontmost()
 {
     const bool isAnswering = m_windows->isAnswering();
-    const auto switching = isAnswering                    ? model::AppSwitching::full
+    const auto switching = isAnswering                   ? model::AppSwitching::full
                            : m_windows->needsExtension() ? model::AppSwitching::needsGnomeExtension
                                                          : model::AppSwitching::openOnly;
     if (m_switching.exchange(switching) != switching && !isAnswering)
@@ -71,6 +78,14 @@ void LinuxWorkspace::refreshFrontmost()
     const auto window = m_windows->activeWindow();
     const auto id = window ? m_index.applicationOf(m_windows->identity(*window)) : std::nullopt;
     m_frontmost.store(id ? std::make_shared<const std::string>(*id) : nullptr);
+    if (m_opening && (m_opening->id == id || std::chrono::steady_clock::now() > m_opening->until))
+        m_opening.reset();
+    if (m_opening) {
+        if (const auto windows = windowsOf(m_opening->id); !windows.empty()) {
+            m_windows->activate(windows.back());
+            m_opening.reset();
+        }
+    }
     m_log.write(engine::Log::Level::debug, "Workspace",
                 "frontmost application: " + id.value_or("(unknown)"));
 }
@@ -120,8 +135,13 @@ void LinuxWorkspace::openApplication(const std::string& path,
                 return;
             }
         }
-        if (auto error = launchApplication(path); error && onError)
+        auto error = launchApplication(path);
+        if (error && onError)
             onError(std::move(*error));
+        // A program started without an activation token may open its window behind the others
+        // on Wayland (GIO has none to give it); its first window is brought forward instead.
+        if (const auto id = applicationIdAt(path); !error && id && m_windows)
+            m_opening = Opening{*id, std::chrono::steady_clock::now() + openingTime};
     });
 }
 

@@ -12,6 +12,7 @@
 #include "model/AppSwitching.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -27,7 +28,10 @@ public:
     LinuxWorkspace(engine::Log& log, std::unique_ptr<WindowSource> windows,
                    std::vector<std::filesystem::path> applicationDirs);
     // `connect` runs first thing on the desktop thread, where its source is used from then on.
-    LinuxWorkspace(engine::Log& log, std::function<ChosenWindowSource()> connect,
+    struct Connect {
+        std::function<ChosenWindowSource()> connect;
+    };
+    LinuxWorkspace(engine::Log& log, Connect connect,
                    std::vector<std::filesystem::path> applicationDirs);
     ~LinuxWorkspace() override = default;
     LinuxWorkspace(const LinuxWorkspace&) = delete;
@@ -60,6 +64,11 @@ private:
     std::atomic<std::shared_ptr<const std::string>> m_frontmost;
     std::atomic<model::AppSwitching> m_switching{model::AppSwitching::unknown};
     std::unique_ptr<WindowSource> m_windows;
+    struct Opening {
+        std::string id;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::optional<Opening> m_opening; // an application just started, whose window is awaited
     DesktopAppIndex m_index;
     DesktopThread m_thread; // last, so that it stops before what it uses goes
 };

@@ -15,14 +15,14 @@ using WindowId = std::uint32_t;
 
 // What a window says about the application that owns it; any field may be empty.
 struct WindowIdentity {
-    // What a Wayland compositor (or its shell) calls the window's application: the xdg-shell app
-    // id, KWin's desktopFileName, GNOME Shell's application id; usually the desktop file id with
-    // or without ".desktop".
-    std::string appId;
     std::string gtkApplicationId; // _GTK_APPLICATION_ID
     std::string kdeDesktopFile;   // _KDE_NET_WM_DESKTOP_FILE
     std::string wmInstance;       // WM_CLASS, first string
     std::string wmClass;          // WM_CLASS, second string
+    // What a Wayland compositor (or its shell) calls the window's application: the xdg-shell app
+    // id, KWin's desktopFileName, GNOME Shell's application id; usually the desktop file id with
+    // or without ".desktop".
+    std::string appId;
 };
 
 // Used on one thread only (the workspace's desktop thread).
@@ -31,7 +31,8 @@ public:
     virtual ~WindowSource() = default;
     // Becomes readable when something arrived that takeEvents() should look at.
     virtual int eventFd() const = 0;
-    // Reads what arrived without blocking; true when the active window may have changed.
+    // Reads what arrived without blocking; true when the windows or the active one may have
+    // changed.
     virtual bool takeEvents() = 0;
     // False once the connection to the session is gone for good.
     virtual bool isConnected() const = 0;

@@ -25,7 +25,8 @@ ChosenWindowSource connectWindowSource()
     if (!isWayland) {
         if (auto x11 = X11Windows::connect())
             return {std::move(x11), "X11", {}};
-        return {nullptr, {}, "the X11 window manager does not follow EWMH (or there is no display)"};
+        return {
+            nullptr, {}, "the X11 window manager does not follow EWMH (or there is no display)"};
     }
     if (auto gnome = GnomeShellWindows::connect())
         return {std::move(gnome), "GNOME Shell", {}};

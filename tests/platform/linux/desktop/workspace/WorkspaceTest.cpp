@@ -200,21 +200,26 @@ TEST(DesktopAppIndex, FindsTheApplicationOfAWindow)
     };
     const Row rows[] = {
         {"GTK application id",
-         {"org.example.Editor", "", "editor", "Editor"},
+         {"org.example.Editor", "", "editor", "Editor", ""},
          "org.example.Editor.desktop"},
         {"KDE desktop file as a path",
-         {"", "/usr/share/applications/gimp.desktop", "", ""},
+         {"", "/usr/share/applications/gimp.desktop", "", "", ""},
          "gimp.desktop"},
-        {"KDE desktop file as a name", {"", "gimp", "", ""}, "gimp.desktop"},
-        {"StartupWMClass of the user's file wins", {"", "", "x", "MyBrowser"}, "browser.desktop"},
+        {"KDE desktop file as a name", {"", "gimp", "", "", ""}, "gimp.desktop"},
+        {"StartupWMClass of the user's file wins",
+         {"", "", "x", "MyBrowser", ""},
+         "browser.desktop"},
         {"the system file's StartupWMClass is shadowed",
-         {"", "", "x", "Navigator"},
+         {"", "", "x", "Navigator", ""},
          "Navigator.desktop"},
-        {"WM_CLASS lower-cased", {"", "", "gimp-2.10", "Gimp"}, "gimp.desktop"},
+        {"WM_CLASS lower-cased", {"", "", "gimp-2.10", "Gimp", ""}, "gimp.desktop"},
         {"WM_CLASS in a subfolder's id",
-         {"", "", "vendor-term", "VendorTerm"},
+         {"", "", "vendor-term", "VendorTerm", ""},
          "vendor-term.desktop"},
-        {"unknown: the window's own name", {"", "", "xclock", "XClock"}, "XClock.desktop"},
+        {"unknown: the window's own name", {"", "", "xclock", "XClock", ""}, "XClock.desktop"},
+        {"Wayland app id", {"", "", "", "", "org.example.Editor"}, "org.example.Editor.desktop"},
+        {"Wayland app id by StartupWMClass", {"", "", "", "", "MyBrowser"}, "browser.desktop"},
+        {"Wayland app id lower-cased", {"", "", "", "", "Gimp"}, "gimp.desktop"},
         {"a window that says nothing", {}, std::nullopt},
     };
     for (const Row& row : rows) {
@@ -225,7 +230,7 @@ TEST(DesktopAppIndex, FindsTheApplicationOfAWindow)
     // An application installed while Orvane runs is found without a restart.
     test::writeText(user / "late.desktop", entry("StartupWMClass=LateWindow\n"));
     EXPECT_TRUE(test::waitFor([&] {
-        return applicationOf({"", "", "", "LateWindow"}) == "late.desktop";
+        return applicationOf({"", "", "", "LateWindow", ""}) == "late.desktop";
     }));
 }
 
@@ -234,9 +239,9 @@ protected:
     Workspace()
     {
         fs::create_directories(apps);
-        windows->addWindow(1, {"", "", "files", "Files"});
-        windows->addWindow(2, {"org.example.Editor", "", "", ""});
-        windows->addWindow(3, {"", "", "files", "Files"});
+        windows->addWindow(1, {"", "", "files", "Files", ""});
+        windows->addWindow(2, {"org.example.Editor", "", "", "", ""});
+        windows->addWindow(3, {"", "", "files", "Files", ""});
     }
 
     fs::path writeDesktopFile(const std::string& name, const std::string& exec)
@@ -309,6 +314,20 @@ TEST_F(Workspace, KeyStartsAnApplicationThatDoesNotRun)
     press(app);
     EXPECT_TRUE(waitFor([&] { return fs::exists(marker); }));
     EXPECT_TRUE(windows->activated().empty());
+
+    // Its window opens behind the others (no activation token on Wayland): it is brought
+    // forward, once; the windows of other applications coming and going change nothing.
+    windows->addWindow(7, {"", "", "", "", "unrelated"});
+    windows->activateFromOutside(2);
+    workspace.flush();
+    EXPECT_TRUE(windows->activated().empty());
+    windows->addWindow(8, {"", "", "", "", "fresh"});
+    windows->activateFromOutside(2);
+    EXPECT_TRUE(waitFor([&] { return windows->activated() == std::vector<WindowId>{8}; }));
+    windows->activateFromOutside(1);
+    windows->activateFromOutside(2);
+    workspace.flush();
+    EXPECT_EQ(windows->activated(), std::vector<WindowId>{8});
 }
 
 TEST_F(Workspace, TypingNeverWaitsForAHungDisplay)
