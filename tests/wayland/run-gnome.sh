@@ -56,6 +56,12 @@ mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$XDG_DATA_HOME/gnome-shell/extensions" "$XD
     "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 cp -r "$extension" "$XDG_DATA_HOME/gnome-shell/extensions/$uuid"
+# The test application is installed before the session starts, as applications are: GNOME Shell
+# then names its window's application itself (the check writes the same file again).
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '[Desktop Entry]\nType=Application\nName=Orvane Test Window\nExec=%s %s\n' \
+    "$(realpath "$window")" "$XDG_DATA_HOME/orvane-test-window.starts" \
+    > "$XDG_DATA_HOME/applications/orvane-test-window.desktop"
 
 # A bus of the test's own; nothing is started on demand, so a service GNOME Shell asks for is
 # simply missing.
