@@ -6,14 +6,13 @@
 
 #include "WindowSource.h"
 
+#include <gio/gio.h>
+
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-
-typedef struct _GDBusConnection GDBusConnection;
-typedef struct _GVariant GVariant;
 
 namespace orvane::platform {
 

@@ -59,6 +59,7 @@ public:
         std::vector<std::string> args{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
                                       "--nopidfile", "--print-address=" + std::to_string(fds[1])};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
