@@ -2,6 +2,8 @@
 #include "WindowSources.h"
 
 #include "GnomeShellWindows.h"
+#include "KWinScriptWindows.h"
+#include "WlrToplevels.h"
 #include "X11Windows.h"
 
 #include <cstdlib>
@@ -28,8 +30,14 @@ ChosenWindowSource connectWindowSource()
         return {
             nullptr, {}, "the X11 window manager does not follow EWMH (or there is no display)"};
     }
+    if (auto kwin = KWinScriptWindows::connect())
+        return {std::move(kwin), "KWin", {}};
     if (auto gnome = GnomeShellWindows::connect())
         return {std::move(gnome), "GNOME Shell", {}};
+    // Any other compositor that lists its windows through wlroots' protocol (sway, labwc, Wayfire,
+    // Hyprland, niri).
+    if (auto wlroots = WlrToplevels::connect())
+        return {std::move(wlroots), "wlroots", {}};
     return {nullptr, {}, "this Wayland desktop offers no way to tell which window is active"};
 }
 
