@@ -7,6 +7,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/orvane.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/orvane-symbolic.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps)
+# Orvane's GNOME Shell extension, in the flavour of ORVANE_GNOME_SHELL_VERSION
+# (platform/linux/desktop/workspace/gnome-shell); the user enables it.
+install(DIRECTORY ${ORVANE_GNOME_SHELL_EXTENSION_DIR}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 
 # The desktop program is built in app/; it is installed once that target exists. Qt loads its
 # platform plugins (xcb, offscreen) and the SVG icon engine that draws Orvane's icons at run time,

@@ -34,7 +34,9 @@ echo "installed: $(in_tree dpkg-query -W -f='${Package} ${Version}, depends: ${D
 
 for file in /usr/bin/orvanectl /usr/lib/udev/rules.d/70-orvane.rules \
     /usr/share/applications/orvane.desktop /usr/share/icons/hicolor/scalable/apps/orvane.svg \
-    /usr/share/icons/hicolor/scalable/apps/orvane-symbolic.svg; do
+    /usr/share/icons/hicolor/scalable/apps/orvane-symbolic.svg \
+    /usr/share/gnome-shell/extensions/orvane@orvane.dev/extension.js \
+    /usr/share/gnome-shell/extensions/orvane@orvane.dev/metadata.json; do
     in_tree test -f "$file" || { echo "missing after install: $file" >&2; exit 1; }
 done
 in_tree orvanectl keys | head -n3

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSources.h"
 
+#include "GnomeShellWindows.h"
 #include "KWinScriptWindows.h"
 #include "WlrToplevels.h"
 #include "X11Windows.h"
@@ -31,6 +32,8 @@ ChosenWindowSource connectWindowSource()
     }
     if (auto kwin = KWinScriptWindows::connect())
         return {std::move(kwin), "KWin", {}};
+    if (auto gnome = GnomeShellWindows::connect())
+        return {std::move(gnome), "GNOME Shell", {}};
     // Any other compositor that lists its windows through wlroots' protocol (sway, labwc, Wayfire,
     // Hyprland, niri).
     if (auto wlroots = WlrToplevels::connect())
