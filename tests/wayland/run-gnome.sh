@@ -47,14 +47,10 @@ trap finish EXIT
 trap 'exit 1' INT TERM
 ulimit -c 0 # GNOME Shell 43 may crash on SIGTERM: no core files
 
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home XDG_DATA_HOME=$work/data
-export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-export XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_SESSION_TYPE=wayland
-export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 GTK_A11Y=none
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$XDG_DATA_HOME/gnome-shell/extensions" "$XDG_CONFIG_HOME" \
-    "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=../../tools/lib/gnome-session.sh
+source "$(dirname "$0")/../../tools/lib/gnome-session.sh"
+gnome_environment "$work"
+mkdir -p "$XDG_DATA_HOME/gnome-shell/extensions"
 cp -r "$extension" "$XDG_DATA_HOME/gnome-shell/extensions/$uuid"
 # The test application is installed before the session starts, as applications are: GNOME Shell
 # then names its window's application itself (the check writes the same file again).
@@ -63,33 +59,7 @@ printf '[Desktop Entry]\nType=Application\nName=Orvane Test Window\nExec=%s %s\n
     "$(realpath "$window")" "$XDG_DATA_HOME/orvane-test-window.starts" \
     > "$XDG_DATA_HOME/applications/orvane-test-window.desktop"
 
-# A bus of the test's own; nothing is started on demand, so a service GNOME Shell asks for is
-# simply missing.
-cat > "$work/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>custom</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow own="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-  </policy>
-</busconfig>
-EOF
-start_bus() { # the variable to set to the bus's address
-    local out=$work/$1
-    dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=3 \
-        3>"$out" 2>>"$work/bus.log" &
-    pids+=($!)
-    for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
-    [ -s "$out" ] || { echo "run-gnome: dbus-daemon did not start" >&2; cat "$work/bus.log" >&2; exit 1; }
-    export "$1=$(head -n 1 "$out")"
-}
-start_bus DBUS_SYSTEM_BUS_ADDRESS
-start_bus DBUS_SESSION_BUS_ADDRESS
+gnome_buses "$work" || exit 1
 
 display=orvane-gnome-$$
 started=$(date +%s%N)
