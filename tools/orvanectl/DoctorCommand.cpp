@@ -57,6 +57,12 @@ public:
 
 void printApplications()
 {
+    if (platform::isKWinSession()) {
+        std::cout << "\nApplications: opened, brought forward and hidden through Orvane's KWin "
+                     "script, which Orvane loads while it runs (not tried here: KWin keeps one "
+                     "at a time)\n";
+        return;
+    }
     QuietLog log;
     platform::LinuxWorkspace workspace(log);
     // The desktop answers within moments; one that does not is reported, not waited for.
@@ -75,9 +81,8 @@ void printApplications()
         return;
     case model::AppSwitching::needsGnomeExtension:
         std::cout << "opened and brought forward, not hidden: " << workspace.situation()
-                  << "\n  Switch on \"Orvane\" in Extensions, or run: gnome-extensions enable "
-                     "orvane@orvane.dev\n  (right after installing Orvane, log out and in "
-                     "first)\n";
+                  << "\n  (right after installing Orvane, log out and in first, so that GNOME "
+                     "Shell sees the extension)\n";
         return;
     case model::AppSwitching::openOnly:
         std::cout << "opened, not hidden: " << workspace.situation() << '\n';

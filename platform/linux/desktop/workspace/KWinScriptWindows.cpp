@@ -146,6 +146,26 @@ std::unique_ptr<KWinScriptWindows> KWinScriptWindows::connect()
     return windows;
 }
 
+bool KWinScriptWindows::isOnSessionBus()
+{
+    if (!isWaylandSession())
+        return false;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr)
+        return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", kwinName), G_VARIANT_TYPE("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, nullptr);
+    gboolean hasOwner = FALSE;
+    if (reply != nullptr) {
+        g_variant_get(reply, "(b)", &hasOwner);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return hasOwner != FALSE;
+}
+
 std::unique_ptr<KWinScriptWindows> KWinScriptWindows::connectTo(const std::string& address)
 {
     if (interfaceInfo() == nullptr)

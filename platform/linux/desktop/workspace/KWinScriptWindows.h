@@ -30,6 +30,9 @@ public:
     static std::unique_ptr<KWinScriptWindows> connect();
     // The same on the bus at `address` (tests run their own bus), whatever the session.
     static std::unique_ptr<KWinScriptWindows> connectTo(const std::string& address);
+    // Whether connect() would find KWin, asked without loading anything: KWin keeps one Orvane
+    // script at a time, so a check beside a running Orvane must not replace that one's.
+    static bool isOnSessionBus();
     ~KWinScriptWindows() override; // unloads the script
     KWinScriptWindows(const KWinScriptWindows&) = delete;
     KWinScriptWindows& operator=(const KWinScriptWindows&) = delete;

@@ -41,4 +41,9 @@ ChosenWindowSource connectWindowSource()
     return {nullptr, {}, "this Wayland desktop offers no way to tell which window is active"};
 }
 
+bool isKWinSession()
+{
+    return KWinScriptWindows::isOnSessionBus();
+}
+
 } // namespace orvane::platform

@@ -20,4 +20,8 @@ struct ChosenWindowSource {
 // Connects on the calling thread; the source is used on that thread from then on.
 ChosenWindowSource connectWindowSource();
 
+// Whether connectWindowSource() would take KWin's way, found without loading Orvane's script:
+// KWin keeps one at a time, so a check beside a running Orvane must not replace that one's.
+bool isKWinSession();
+
 } // namespace orvane::platform
