@@ -126,7 +126,8 @@ std::optional<int> claimInstance(SingleInstance& instance, bool startedAtLogin, 
         break;
     case SingleInstance::Role::second:
         if (instance.notifyFirst(startedAtLogin, std::chrono::seconds(5),
-                                 qEnvironmentVariable("XDG_ACTIVATION_TOKEN")))
+                                 SingleInstance::startToken(qgetenv("XDG_ACTIVATION_TOKEN"),
+                                                            qgetenv("DESKTOP_STARTUP_ID"))))
             return 0;
         std::cerr << "orvane: Orvane is already running but does not answer at "
                   << instance.socketPath().toStdString() << '\n';

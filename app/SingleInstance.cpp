@@ -72,6 +72,13 @@ QString SingleInstance::checkedToken(const QByteArray& token)
     return QString::fromLatin1(token);
 }
 
+QString SingleInstance::startToken(const QByteArray& activationToken, const QByteArray& startupId)
+{
+    if (QString token = checkedToken(activationToken); !token.isEmpty())
+        return token;
+    return checkedToken(startupId);
+}
+
 bool SingleInstance::notifyFirst(bool isLoginStart, std::chrono::milliseconds patience,
                                  const QString& activationToken) const
 {

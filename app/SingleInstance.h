@@ -31,13 +31,18 @@ public:
 
     // Second start: tells the first, retrying for up to `patience` (the first may hold the lock
     // but not listen yet). A start at login asks for no window. `activationToken`, the one the
-    // session gave this start (XDG_ACTIVATION_TOKEN), lets the first bring its window to the front
+    // session gave this start (startToken), lets the first bring its window to the front
     // on Wayland. True when the first answered.
     bool notifyFirst(bool isLoginStart, std::chrono::milliseconds patience,
                      const QString& activationToken = {}) const;
 
     // A token as it may travel: 1 to 255 printable ASCII characters without spaces; else empty.
     static QString checkedToken(const QByteArray& token);
+
+    // The token the session gave this start, from its XDG_ACTIVATION_TOKEN or else its
+    // DESKTOP_STARTUP_ID: GLib before 2.76 (GNOME 43) passes on only the startup id, which Mutter
+    // takes as an activation token all the same. Empty when neither is usable.
+    static QString startToken(const QByteArray& activationToken, const QByteArray& startupId);
 
     QString socketPath() const;
 

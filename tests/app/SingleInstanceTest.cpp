@@ -60,6 +60,20 @@ TEST(SingleInstance, SecondStartReachesTheFirstWithWhetherItIsALoginStartAndItsT
     }
 }
 
+TEST(SingleInstance, StartTokenIsTheActivationTokenElseTheStartupId)
+{
+    const QByteArray none;
+    // GNOME 43: GLib 2.74 passes on Mutter's startup sequence id only.
+    EXPECT_EQ(app::SingleInstance::startToken(none, "822aee7c-dace-4faa-8978-64ac0991b981"),
+              QStringLiteral("822aee7c-dace-4faa-8978-64ac0991b981"));
+    EXPECT_EQ(app::SingleInstance::startToken("kwin-7", "822aee7c"), QStringLiteral("kwin-7"));
+    EXPECT_EQ(app::SingleInstance::startToken("kwin-7", none), QStringLiteral("kwin-7"));
+    // An unusable activation token does not hide a usable startup id.
+    EXPECT_EQ(app::SingleInstance::startToken("a b", "822aee7c"), QStringLiteral("822aee7c"));
+    EXPECT_EQ(app::SingleInstance::startToken(none, "a b"), QString());
+    EXPECT_EQ(app::SingleInstance::startToken(none, none), QString());
+}
+
 TEST(SingleInstance, NobodyAnsweringIsNotTakenForAnAnswer)
 {
     TempDir folder;
