@@ -126,7 +126,8 @@ wait_for "the overview did not leave" desktop_shows
 
 export WAYLAND_DISPLAY=$display QT_QPA_PLATFORM=wayland
 # Under the sanitizers, Orvane's own leaks are found, not those of Qt's Wayland plug-in at exit.
-export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")/../lsan-qt-wayland.supp"):fast_unwind_on_malloc=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+suppressions=$(realpath "$(dirname "$0")/../lsan-qt-wayland.supp")
+export LSAN_OPTIONS="suppressions=$suppressions:fast_unwind_on_malloc=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 touch "$work/access"
 ORVANE_TEST_ACCESS_FILE=$work/access "$first_orvane" > "$work/first.log" 2>&1 &
 pids+=($!)
