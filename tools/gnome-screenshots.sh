@@ -16,15 +16,7 @@ source tools/lib/gnome-session.sh
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-gnome-shots-XXXXXX")
 pids=()
-stop() { # the processes started so far, newest first
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    pids=()
-}
-trap 'stop; rm -rf "$work"' EXIT
+trap 'gnome_stop; rm -rf "$work"' EXIT
 ulimit -c 0 # GNOME Shell 43 may crash on SIGTERM: no core files
 
 shell_call() { # OBJECT-PATH METHOD ARGUMENTS...
@@ -36,9 +28,7 @@ shoot() { # scale, name
     gnome_environment "$work/session$scale"
     gnome_buses "$work/session$scale"
     local display=orvane-shots-$$-$scale
-    gnome-shell --headless --wayland --no-x11 --unsafe-mode --virtual-monitor "${width}x$height" \
-        --wayland-display="$display" > "$work/shell$scale.log" 2>&1 &
-    pids+=($!)
+    gnome_shell "$work/session$scale" "$display" "${width}x$height" --unsafe-mode
     for _ in $(seq 150); do
         shell_call /org/gnome/Shell org.gnome.Shell.Eval "true" >/dev/null 2>&1 && break
         sleep 0.1
@@ -62,7 +52,7 @@ shoot() { # scale, name
         "$work/shot.png" >/dev/null
     cp "$work/shot.png" "$shots/$2"
     echo "$shots/$2"
-    stop
+    gnome_stop
 }
 shoot 1 ui-gnome-preferences@1x.png
 shoot 2 ui-gnome-preferences@2x.png

@@ -22,18 +22,13 @@ for tool in gnome-shell dbus-daemon gdbus; do
     command -v "$tool" >/dev/null || { echo "run-gnome-reopen: $tool is missing" >&2; exit 1; }
 done
 
+# shellcheck source=../../tools/lib/gnome-session.sh
+source "$(dirname "$0")/../../tools/lib/gnome-session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-gnome-reopen-XXXXXX")
 pids=()
 status=1
 finish() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    gnome_stop
     if [ "$status" -ne 0 ]; then
         for log in shell.log first.log; do
             echo "---- $log ----"
@@ -47,8 +42,6 @@ trap 'exit 1' INT TERM
 ulimit -c 0 # GNOME Shell 43 may crash on SIGTERM: no core files
 fail() { echo "run-gnome-reopen: $*" >&2; exit 1; }
 
-# shellcheck source=../../tools/lib/gnome-session.sh
-source "$(dirname "$0")/../../tools/lib/gnome-session.sh"
 gnome_environment "$work"
 mkdir -p "$XDG_DATA_HOME/gnome-shell/extensions" "$XDG_DATA_HOME/applications" \
     "$XDG_CONFIG_HOME/orvane"
@@ -78,10 +71,7 @@ printf '[Desktop Entry]\nType=Application\nName=Orvane Test Window\nExec=%s %s\n
 
 gnome_buses "$work" || exit 1
 display=orvane-reopen-$$
-gnome-shell --headless --wayland --no-x11 --unsafe-mode --virtual-monitor 1280x800 \
-    --wayland-display="$display" > "$work/shell.log" 2>&1 &
-pids+=($!)
-shell=$!
+gnome_shell "$work" "$display" 1280x800 --unsafe-mode
 
 shell_eval() { # JS: its result as the Shell gives it, or "" when it failed
     gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \

@@ -19,6 +19,8 @@ for tool in gnome-shell dbus-daemon gdbus; do
     command -v "$tool" >/dev/null || { echo "run-gnome: $tool is missing" >&2; exit 1; }
 done
 
+# shellcheck source=../../tools/lib/gnome-session.sh
+source "$(dirname "$0")/../../tools/lib/gnome-session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-gnome-XXXXXX")
 pids=()
 status=1
@@ -28,14 +30,7 @@ finish() {
         while read -r pid; do kill "$pid" 2>/dev/null || true; done \
             < "$work/data/orvane-test-window.starts"
     fi
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    gnome_stop
     if [ "$status" -ne 0 ]; then
         echo "---- gnome-shell's log ----"
         cat "$work/shell.log" 2>/dev/null || true
@@ -47,8 +42,6 @@ trap finish EXIT
 trap 'exit 1' INT TERM
 ulimit -c 0 # GNOME Shell 43 may crash on SIGTERM: no core files
 
-# shellcheck source=../../tools/lib/gnome-session.sh
-source "$(dirname "$0")/../../tools/lib/gnome-session.sh"
 gnome_environment "$work"
 mkdir -p "$XDG_DATA_HOME/gnome-shell/extensions"
 cp -r "$extension" "$XDG_DATA_HOME/gnome-shell/extensions/$uuid"
@@ -63,10 +56,7 @@ gnome_buses "$work" || exit 1
 
 display=orvane-gnome-$$
 started=$(date +%s%N)
-gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 \
-    --wayland-display="$display" > "$work/shell.log" 2>&1 &
-pids+=($!)
-shell=$!
+gnome_shell "$work" "$display" 1280x800
 
 extension_state() { # GNOME Shell's state of the extension (1 enabled, 2 disabled, 6 loaded), or ""
     gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \

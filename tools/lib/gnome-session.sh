@@ -2,7 +2,8 @@
 # shellcheck shell=bash
 # Shared by the scripts that start GNOME Shell headless (sourced, not run): a session of folders
 # and buses of its own under a working folder, so that runs side by side share nothing. The
-# sourcing script owns `pids` (an array of the processes to end, newest last) and ends them.
+# sourcing script owns `pids` (an array of the processes to end, newest last) and ends them with
+# gnome_stop.
 
 # WORK: the XDG folders, HOME and GSettings (a keyfile there) of the session, exported.
 gnome_environment() {
@@ -43,4 +44,27 @@ CONF
         [ -s "$out" ] || { echo "dbus-daemon did not start" >&2; cat "$1/bus.log" >&2; return 1; }
         export "$bus=$(head -n 1 "$out")"
     done
+}
+
+# WORK DISPLAY WIDTHxHEIGHT [OPTION...]: GNOME Shell, headless and without Xwayland (no X display
+# number shared with the machine), as the Wayland display DISPLAY; its log in WORK/shell.log, its
+# process in `shell`.
+gnome_shell() {
+    gnome-shell --headless --wayland --no-x11 --virtual-monitor "$3" --wayland-display="$2" \
+        "${@:4}" > "$1/shell.log" 2>&1 &
+    shell=$!
+    pids+=("$shell")
+}
+
+# Ends the processes in `pids`, newest first, each given 3 s before it is killed.
+gnome_stop() {
+    local i pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    pids=()
 }

@@ -63,11 +63,9 @@ bool isWaylandSession()
     return display != nullptr && *display != '\0';
 }
 
-std::string messageOf(GError* error)
+std::string messageOf(const GError* error)
 {
-    std::string text = error != nullptr ? error->message : "unknown error";
-    g_clear_error(&error);
-    return text;
+    return error != nullptr ? error->message : "unknown error";
 }
 
 bool isCancelled(GError* error)
@@ -75,12 +73,15 @@ bool isCancelled(GError* error)
     return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
 
-std::string remoteErrorName(GError* error)
+// An object or method KWin does not have (yet): scripting not up, or another Plasma's path.
+bool isMissingThere(const GError* error)
 {
     gchar* name = error != nullptr ? g_dbus_error_get_remote_error(error) : nullptr;
-    std::string result = name != nullptr ? name : "";
+    const std::string_view found = name != nullptr ? name : "";
+    const bool isMissing = found == "org.freedesktop.DBus.Error.UnknownObject" ||
+                           found == "org.freedesktop.DBus.Error.UnknownMethod";
     g_free(name);
-    return result;
+    return isMissing;
 }
 
 std::string bounded(const gchar* text)
@@ -291,82 +292,65 @@ void KWinScriptWindows::start()
     unloadLeftover(2);
 }
 
+void KWinScriptWindows::callKWin(const char* path, const char* interface, const char* method,
+                                 GVariant* parameters, const GVariantType* replyType,
+                                 std::function<void(GVariant* reply, GError* error)> done)
+{
+    using Done = std::function<void(GVariant*, GError*)>;
+    g_dbus_connection_call(
+        m_bus, kwinName, path, interface, method, parameters, replyType, G_DBUS_CALL_FLAGS_NONE,
+        callTimeoutMs, m_cancellable,
+        [](GObject* bus, GAsyncResult* result, gpointer data) {
+            const std::unique_ptr<Done> then(static_cast<Done*>(data));
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
+            // Cancelled: the object that asked is gone.
+            if (!isCancelled(error))
+                (*then)(reply, error);
+            if (reply != nullptr)
+                g_variant_unref(reply);
+            g_clear_error(&error);
+        },
+        new Done(std::move(done)));
+}
+
 // An Orvane that crashed left its script loaded, and KWin refuses a second under the same name.
 void KWinScriptWindows::unloadLeftover(int attemptsLeft)
 {
-    struct Call {
-        KWinScriptWindows* windows;
-        int attemptsLeft;
-    };
-    g_dbus_connection_call(
-        m_bus, kwinName, scriptingPath, scriptingInterface, "unloadScript",
-        g_variant_new("(s)", pluginName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-        callTimeoutMs, m_cancellable,
-        [](GObject* bus, GAsyncResult* result, gpointer data) {
-            const std::unique_ptr<Call> call(static_cast<Call*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-            if (isCancelled(error)) {
-                g_error_free(error);
-                return;
-            }
-            if (reply == nullptr) {
-                // A KWin that is still starting has its name before its scripting interface.
-                const std::string name = remoteErrorName(error);
-                if (name == "org.freedesktop.DBus.Error.UnknownObject" ||
-                    name == "org.freedesktop.DBus.Error.UnknownMethod") {
-                    g_clear_error(&error);
-                    call->windows->m_isWaitingForScripting = true;
-                    return;
-                }
-                call->windows->fail("KWin does not offer scripting over D-Bus (" +
-                                    messageOf(error) + ")");
-                return;
-            }
-            g_variant_unref(reply);
-            call->windows->load(call->attemptsLeft);
-        },
-        new Call{this, attemptsLeft});
+    callKWin(scriptingPath, scriptingInterface, "unloadScript", g_variant_new("(s)", pluginName),
+             G_VARIANT_TYPE("(b)"), [this, attemptsLeft](GVariant* reply, GError* error) {
+                 if (reply != nullptr)
+                     load(attemptsLeft);
+                 // A KWin that is still starting has its name before its scripting interface.
+                 else if (isMissingThere(error))
+                     m_isWaitingForScripting = true;
+                 else
+                     fail("KWin does not offer scripting over D-Bus (" + messageOf(error) + ")");
+             });
 }
 
 void KWinScriptWindows::load(int attemptsLeft)
 {
-    struct Call {
-        KWinScriptWindows* windows;
-        int attemptsLeft;
-    };
     m_mayBeLoaded = true; // from the moment KWin may have it, until KWin says it has not
-    g_dbus_connection_call(
-        m_bus, kwinName, scriptingPath, scriptingInterface, "loadScript",
-        g_variant_new("(ss)", m_scriptPath.c_str(), pluginName), G_VARIANT_TYPE("(i)"),
-        G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, m_cancellable,
-        [](GObject* bus, GAsyncResult* result, gpointer data) {
-            const std::unique_ptr<Call> call(static_cast<Call*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-            if (isCancelled(error)) {
-                g_error_free(error);
-                return;
-            }
-            KWinScriptWindows* windows = call->windows;
-            if (reply == nullptr) {
-                windows->m_mayBeLoaded = false;
-                windows->fail("KWin did not load Orvane's script (" + messageOf(error) + ")");
-                return;
-            }
-            gint32 id = -1;
-            g_variant_get(reply, "(i)", &id);
-            g_variant_unref(reply);
-            windows->m_mayBeLoaded = id >= 0;
-            if (id >= 0)
-                windows->run(id, true);
-            // KWin unloads a script later than it answers, so the name may still be taken.
-            else if (call->attemptsLeft > 0)
-                windows->unloadLeftover(call->attemptsLeft - 1);
-            else
-                windows->fail(std::string("KWin keeps another script named ") + pluginName);
-        },
-        new Call{this, attemptsLeft});
+    callKWin(scriptingPath, scriptingInterface, "loadScript",
+             g_variant_new("(ss)", m_scriptPath.c_str(), pluginName), G_VARIANT_TYPE("(i)"),
+             [this, attemptsLeft](GVariant* reply, GError* error) {
+                 if (reply == nullptr) {
+                     m_mayBeLoaded = false;
+                     fail("KWin did not load Orvane's script (" + messageOf(error) + ")");
+                     return;
+                 }
+                 gint32 id = -1;
+                 g_variant_get(reply, "(i)", &id);
+                 m_mayBeLoaded = id >= 0;
+                 if (id >= 0)
+                     run(id, true);
+                 // KWin unloads a script later than it answers, so the name may still be taken.
+                 else if (attemptsLeft > 0)
+                     unloadLeftover(attemptsLeft - 1);
+                 else
+                     fail(std::string("KWin keeps another script named ") + pluginName);
+             });
 }
 
 // KWin answers `run` once the script has been evaluated, after what the script sent meanwhile,
@@ -374,37 +358,15 @@ void KWinScriptWindows::load(int attemptsLeft)
 // count, and a number can be taken twice after an unload. start() runs every loaded script.
 void KWinScriptWindows::run(int scriptId, bool isPlasma6Path)
 {
-    struct Call {
-        KWinScriptWindows* windows;
-        int scriptId;
-        bool isPlasma6Path;
-    };
     const std::string path = (isPlasma6Path ? "/Scripting/Script" : "/") + std::to_string(scriptId);
-    g_dbus_connection_call(
-        m_bus, kwinName, path.c_str(), scriptInterface, "run", nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, m_cancellable,
-        [](GObject* bus, GAsyncResult* result, gpointer data) {
-            const std::unique_ptr<Call> call(static_cast<Call*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-            if (isCancelled(error)) {
-                g_error_free(error);
-                return;
-            }
-            KWinScriptWindows* windows = call->windows;
-            if (reply != nullptr)
-                g_variant_unref(reply);
-            const std::string errorName = remoteErrorName(error);
-            g_clear_error(&error);
-            // Plasma 6 puts a script at /Scripting/Script<id>, Plasma 5 at /<id>.
-            if (reply == nullptr && call->isPlasma6Path &&
-                (errorName == "org.freedesktop.DBus.Error.UnknownObject" ||
-                 errorName == "org.freedesktop.DBus.Error.UnknownMethod"))
-                windows->run(call->scriptId, false);
-            else if (!windows->m_hasHello)
-                windows->startAll();
-        },
-        new Call{this, scriptId, isPlasma6Path});
+    callKWin(path.c_str(), scriptInterface, "run", nullptr, nullptr,
+             [this, scriptId, isPlasma6Path](GVariant* reply, GError* error) {
+                 // Plasma 6 puts a script at /Scripting/Script<id>, Plasma 5 at /<id>.
+                 if (reply == nullptr && isPlasma6Path && isMissingThere(error))
+                     run(scriptId, false);
+                 else if (!m_hasHello)
+                     startAll();
+             });
 }
 
 void KWinScriptWindows::startAll()

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,11 @@ private:
 
     KWinScriptWindows(GDBusConnection* bus, std::string kwinOwner);
     void start();
+    // Calls KWin without waiting; `done` runs on this thread with the reply, or with none and the
+    // error, unless this object went first.
+    void callKWin(const char* path, const char* interface, const char* method, GVariant* parameters,
+                  const GVariantType* replyType,
+                  std::function<void(GVariant* reply, GError* error)> done);
     void unloadLeftover(int attemptsLeft);
     void load(int attemptsLeft);
     void run(int scriptId, bool isPlasma6Path);
