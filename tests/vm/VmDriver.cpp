@@ -321,25 +321,60 @@ void checkSynDropped(FakeKeyboard& keyboard, Reader& output, Orvane& orvane)
     check(output.heldKeys().empty(), "SYN_DROPPED: D and K released");
 }
 
+// fn and Shift held on `first` count for F1 typed on `second`: what both keyboards type, and what
+// comes out when Orvane handles it in the order it was typed (fn with F1 is F6 here).
+struct Typed {
+    FakeKeyboard* device;
+    KeyChange change;
+};
+std::vector<Typed> typedOnBoth(FakeKeyboard& first, FakeKeyboard& second)
+{
+    return {{&first, {KEY_FN, 1}},  {&second, {KEY_F1, 1}},       {&second, {KEY_F1, 0}},
+            {&first, {KEY_FN, 0}},  {&first, {KEY_LEFTSHIFT, 1}}, {&second, {KEY_F1, 1}},
+            {&second, {KEY_F1, 0}}, {&first, {KEY_LEFTSHIFT, 0}}};
+}
+void type(const Typed& typed)
+{
+    typed.device->key(typed.change.first, typed.change.second);
+}
+const std::vector<KeyChange> typedOnBothMerged = {{KEY_FN, 1}, {KEY_F6, 1},        {KEY_F6, 0},
+                                                  {KEY_FN, 0}, {KEY_LEFTSHIFT, 1}, {KEY_F1, 1},
+                                                  {KEY_F1, 0}, {KEY_LEFTSHIFT, 0}};
+
+void checkMerged(Reader& output, const std::string& label)
+{
+    const auto both = output.keys(1000ms, typedOnBothMerged.size());
+    check(both == typedOnBothMerged,
+          label + ": expected " + describe(typedOnBothMerged) + ", got " + describe(both));
+}
+
 // Typed faster than Orvane reads (it is stopped meanwhile): the two keyboards' events wait
-// together and must still be handled in the order they were typed, fn and Shift held on `first`
-// counting for F1 on `second`.
+// together and must still be handled in the order they were typed. The stop may land before
+// Orvane learns of the first event or just after, so either way of catching up is taken.
 void checkTypedInOrder(Orvane& orvane, Reader& output, FakeKeyboard& first, FakeKeyboard& second,
                        const std::string& label)
 {
-    const std::vector<std::pair<FakeKeyboard*, KeyChange>> typed = {
-        {&first, {KEY_FN, 1}},  {&second, {KEY_F1, 1}},       {&second, {KEY_F1, 0}},
-        {&first, {KEY_FN, 0}},  {&first, {KEY_LEFTSHIFT, 1}}, {&second, {KEY_F1, 1}},
-        {&second, {KEY_F1, 0}}, {&first, {KEY_LEFTSHIFT, 0}}};
     orvane.kill(SIGSTOP);
-    for (const auto& [device, change] : typed)
-        device->key(change.first, change.second);
+    for (const Typed& typed : typedOnBoth(first, second))
+        type(typed);
     orvane.kill(SIGCONT);
-    const std::vector<KeyChange> merged = {{KEY_FN, 1}, {KEY_F6, 1},        {KEY_F6, 0},
-                                           {KEY_FN, 0}, {KEY_LEFTSHIFT, 1}, {KEY_F1, 1},
-                                           {KEY_F1, 0}, {KEY_LEFTSHIFT, 0}};
-    const auto both = output.keys(1000ms, merged.size());
-    check(both == merged, label + ": expected " + describe(merged) + ", got " + describe(both));
+    checkMerged(output, label);
+}
+
+// Orvane late in the worst place: its wait has returned for fn on `first` and it has not read it
+// yet when the rest is typed. Its read of `first` then finds Shift too, while `second`'s F1, typed
+// earlier, was not among what the wait reported.
+void checkReadLate(Orvane& orvane, Reader& output, FakeKeyboard& first, FakeKeyboard& second)
+{
+    const std::vector<Typed> typed = typedOnBoth(first, second);
+    {
+        WaitHold hold(orvane.pid(), "orvane-input");
+        check(hold.seized(), "late read: Orvane's input thread can be held");
+        const bool isHeld = hold.untilWaitReturns([&] { type(typed.front()); }, 2s);
+        check(isHeld, "late read: Orvane's input thread is held after its wait returned");
+        std::for_each(typed.begin() + 1, typed.end(), type);
+    }
+    checkMerged(output, "late read");
 }
 
 void checkRemovalAndHotplug(Reader& output, FakeKeyboard& keyboard, Orvane& orvane)
@@ -378,6 +413,7 @@ void checkRemovalAndHotplug(Reader& output, FakeKeyboard& keyboard, Orvane& orva
     FakeKeyboard second("Orvane second test keyboard");
     check(waitUntilGrabbed(second, output), "two keyboards: the second is grabbed as well");
     checkTypedInOrder(orvane, output, plugged, second, "two keyboards");
+    checkReadLate(orvane, output, plugged, second);
 }
 
 // Stops Orvane with `signal` while a key is held; afterwards nothing is held and the keyboard is

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -351,6 +354,114 @@ bool waitUntilGrabbed(FakeKeyboard& keyboard, Reader& output)
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool isEpollWait(long number)
+{
+#ifdef SYS_epoll_wait // not on every architecture
+    if (number == SYS_epoll_wait)
+        return true;
+#endif
+    return number == SYS_epoll_pwait || number == SYS_epoll_pwait2;
+}
+
+} // namespace
+
+WaitHold::WaitHold(pid_t pid, const std::string& thread)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (dir == nullptr)
+        return;
+    pid_t tid = -1;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string comm;
+        std::getline(std::ifstream(tasks + "/" + entry->d_name + "/comm"), comm);
+        if (comm == thread)
+            tid = static_cast<pid_t>(std::atoi(entry->d_name));
+    }
+    ::closedir(dir);
+    int status = 0;
+    if (tid <= 0 || ::ptrace(PTRACE_SEIZE, tid, nullptr, PTRACE_O_TRACESYSGOOD) != 0)
+        return;
+    m_tid = tid;
+    if (::ptrace(PTRACE_INTERRUPT, m_tid, nullptr, nullptr) != 0 ||
+        !waitForStop(status, std::chrono::seconds(2)))
+        release();
+}
+
+WaitHold::~WaitHold()
+{
+    release();
+}
+
+bool WaitHold::waitForStop(int& status, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const pid_t got = ::waitpid(m_tid, &status, __WALL | WNOHANG);
+        if (got == m_tid && WIFSTOPPED(status)) {
+            m_isStopped = true;
+            return true;
+        }
+        if (got < 0 || (got == m_tid && !WIFSTOPPED(status)) || Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool WaitHold::untilWaitReturns(const std::function<void()>& wake,
+                                std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    bool isWoken = false;
+    bool isInWait = false;
+    int signal = 0;
+    while (m_isStopped && Clock::now() < deadline) {
+        m_isStopped = false;
+        int status = 0;
+        if (::ptrace(PTRACE_SYSCALL, m_tid, nullptr, signal) != 0 ||
+            !waitForStop(status, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     deadline - Clock::now())))
+            return false;
+        signal = 0;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            // A signal for the thread goes on to it; ptrace's own stops carry nothing.
+            if (status >> 16 == 0 && WSTOPSIG(status) != SIGTRAP)
+                signal = WSTOPSIG(status);
+            continue;
+        }
+        __ptrace_syscall_info info{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, m_tid, sizeof info, &info) <= 0)
+            return false;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+            const auto number = static_cast<long>(info.entry.nr);
+            isInWait = isEpollWait(number);
+            if (isInWait && !isWoken) {
+                isWoken = true;
+                wake();
+            }
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && isInWait) {
+            if (isWoken && info.exit.rval > 0)
+                return true;
+            isInWait = false;
+        }
+    }
+    return false;
+}
+
+void WaitHold::release()
+{
+    if (m_tid <= 0)
+        return;
+    int status = 0;
+    if (!m_isStopped && ::ptrace(PTRACE_INTERRUPT, m_tid, nullptr, nullptr) == 0)
+        waitForStop(status, std::chrono::seconds(2));
+    ::ptrace(PTRACE_DETACH, m_tid, nullptr, nullptr);
+    m_tid = -1;
+    m_isStopped = false;
 }
 
 pid_t spawn(const std::vector<std::string>& argv)

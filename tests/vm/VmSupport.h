@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -96,6 +97,30 @@ std::string findNodeNamed(const std::string& name, std::chrono::milliseconds tim
 // Orvane (or a forwarder) grabbed `keyboard` once a probe key (F24, which Orvane maps to
 // nothing) written to it comes out of `output`.
 bool waitUntilGrabbed(FakeKeyboard& keyboard, Reader& output);
+
+// Holds one thread of a running process with ptrace, to make a moment happen exactly: the thread
+// runs until an epoll wait of its returns with something ready, and stays stopped right there,
+// before it has read what woke it, until the hold ends.
+class WaitHold {
+public:
+    // Seizes the thread of `pid` named `thread`; `seized()` says whether that worked.
+    WaitHold(pid_t pid, const std::string& thread);
+    ~WaitHold();
+    WaitHold(const WaitHold&) = delete;
+    WaitHold& operator=(const WaitHold&) = delete;
+
+    bool seized() const { return m_tid > 0; }
+    // Runs the thread until an epoll wait returns with something ready; `wake` is called once,
+    // as the thread enters a wait. False when no wait returned so within `timeout`.
+    bool untilWaitReturns(const std::function<void()>& wake, std::chrono::milliseconds timeout);
+    // Lets the thread go on.
+    void release();
+
+private:
+    bool waitForStop(int& status, std::chrono::milliseconds timeout);
+    pid_t m_tid = -1;
+    bool m_isStopped = false;
+};
 
 pid_t spawn(const std::vector<std::string>& argv);
 // Exit status (or 128 + signal); -1 when the process did not end within `timeout`.

@@ -61,6 +61,8 @@ public:
     // caller has discarded the unfinished frame, and the following events are the changes the
     // resync found, each closed by a SYN_REPORT, so they can be handled like any other events.
     ReadStatus next(input_event& event) noexcept;
+    // Events were read that `next` has not handed out yet.
+    bool hasUnread() const noexcept { return m_next < m_end || m_resyncNext < m_resync.size(); }
 
     bool hasLed(int code) const noexcept;
     void setLed(int code, int value) noexcept;

@@ -90,7 +90,30 @@ void KeyPath::readKeyboards(std::span<const std::uint64_t> ids)
         if (pullFrame(*keyboard))
             m_ready.push_back(keyboard);
     }
+    pullLateFrames(m_ready);
     handleFrames(m_ready);
+}
+
+// A read that found more than one frame means Orvane came late: another keyboard may have made a
+// frame after the epoll pass looked and before that read, earlier than the rest of the batch, and
+// it must be handled in its place (fn held on one keyboard, F1 typed on another). Only then are
+// the keyboards the pass did not report read as well, so that the usual key costs no extra read.
+void KeyPath::pullLateFrames(std::vector<Keyboard*>& ready)
+{
+    const bool isLate = std::ranges::any_of(
+        ready, [](const Keyboard* keyboard) { return keyboard->input->hasUnread(); });
+    if (!isLate)
+        return;
+    m_others.clear();
+    for (auto& [id, keyboard] : m_keyboards) {
+        if (std::ranges::find(ready, &keyboard) == ready.end())
+            m_others.push_back(&keyboard);
+    }
+    for (Keyboard* keyboard : m_others) {
+        keyboard->input->markReadable(); // every keyboard is non-blocking during an epoll pass
+        if (pullFrame(*keyboard))        // one that is gone leaves the set; the others stay put
+            ready.push_back(keyboard);
+    }
 }
 
 [[gnu::hot]] void KeyPath::readKeyboard(Keyboard& keyboard)

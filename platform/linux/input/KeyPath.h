@@ -99,6 +99,7 @@ private:
     void post(const engine::KeyEvent& event) override;
 
     bool pullFrame(Keyboard& keyboard);
+    void pullLateFrames(std::vector<Keyboard*>& ready);
     void handleFrames(std::vector<Keyboard*>& ready);
     void handleEvent(Keyboard& keyboard, const input_event& event);
     void handleKey(Keyboard& keyboard, const input_event& event, EventTime at);
@@ -127,7 +128,8 @@ private:
     using KeyOwner = std::pair<std::uint64_t, int>;
     std::optional<KeyOwner> m_pressedKey;
     std::map<int, KeyOwner> m_postedOwners;
-    std::vector<Keyboard*> m_ready; // kept, so reading allocates nothing
+    std::vector<Keyboard*> m_ready;  // kept, so reading allocates nothing
+    std::vector<Keyboard*> m_others; // the same, for the keyboards a late read looks at too
 
     // The evdev code of the machine's row key at each position, -1 where it has none; and the
     // position the current frame's key was placed at, with the code the keyboard sent for it.
