@@ -5,9 +5,13 @@
 // that both meet the same moment of a noisy host. Prints the medians, their ratio, the CPU time
 // and wake-ups per event of each process over the same span, the mapped short press, and the
 // wake-ups of an idle Orvane; the last line sums it up. Asserts nothing.
-// Usage (inside the VM): vm_latency BARE_FORWARDER ORVANECTL [PAIRS] [realtime]
+// Usage (inside the VM): vm_latency BARE_FORWARDER ORVANECTL [PAIRS] [realtime] [keyboards=N]
 //   realtime: `run --realtime`, Orvane's input thread in the real-time class rather than the
 //   ordinary one the bare forwarder runs in.
+//   keyboards=N: Orvane grabs N keyboards (1-4, default 1), as a laptop gives it its keyboard and
+//   a device or two of hotkeys; the letters are typed on the first, the others stay idle. With
+//   two or more, Orvane waits in epoll instead of its blocking read on the only keyboard. The
+//   forwarder, the floor, reads its one keyboard either way.
 #include "tests/vm/VmSupport.h"
 
 #include <linux/input.h>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sched.h>
 #include <signal.h>
 #include <string>
@@ -232,17 +237,28 @@ void makeDesktopFolders()
         std::filesystem::create_directories(folder);
 }
 
-int run(const std::string& forwarderProgram, const std::string& orvaneProgram, int pairs,
-        bool isRealtime)
+struct Options {
+    int pairs = 1450;
+    bool isRealtime = false;
+    int keyboards = 1;
+};
+
+int run(const std::string& forwarderProgram, const std::string& orvaneProgram,
+        const Options& options)
 {
     makeDesktopFolders();
+    const int pairs = options.pairs;
     FakeKeyboard forwarderInput(forwarderKeyboard);
     FakeKeyboard orvaneInput(orvaneKeyboard);
+    // The same name, so that `--device` takes them too.
+    std::vector<std::unique_ptr<FakeKeyboard>> idleKeyboards;
+    for (int i = 1; i < options.keyboards; ++i)
+        idleKeyboards.push_back(std::make_unique<FakeKeyboard>(orvaneKeyboard));
     const pid_t forwarder = spawn({forwarderProgram, forwarderInput.node()});
     const std::string forwarderNode = findNodeNamed("bare forwarder", 10s);
     std::vector<std::string> orvaneArgs = {orvaneProgram, "run", "--include-virtual", "--device",
                                            orvaneKeyboard};
-    if (isRealtime)
+    if (options.isRealtime)
         orvaneArgs.emplace_back("--realtime");
     const pid_t orvane = spawn(orvaneArgs);
     const std::string orvaneNode = findNodeNamed("Orvane virtual keyboard", 20s);
@@ -254,7 +270,10 @@ int run(const std::string& forwarderProgram, const std::string& orvaneProgram, i
     Reader forwarderOutput(forwarderNode);
     Reader orvaneOutput(orvaneNode);
     if (!waitUntilGrabbed(forwarderInput, forwarderOutput) ||
-        !waitUntilGrabbed(orvaneInput, orvaneOutput)) {
+        !waitUntilGrabbed(orvaneInput, orvaneOutput) ||
+        !std::ranges::all_of(idleKeyboards, [&](const std::unique_ptr<FakeKeyboard>& keyboard) {
+            return waitUntilGrabbed(*keyboard, orvaneOutput);
+        })) {
         std::printf("a program under test did not forward its keyboard\n");
         return 1;
     }
@@ -335,11 +354,11 @@ int run(const std::string& forwarderProgram, const std::string& orvaneProgram, i
         std::printf("%d letters lost or changed (bare forwarder %d, orvane %d)\n", lost,
                     paths[0].lost, paths[1].lost);
     const double floor = median(paths[0].us);
-    std::printf("RESULT %s priority, pairs=%d latency forwarder=%.1fus orvane=%.1fus ratio=%.2f | "
+    std::printf("RESULT %s priority, keyboards=%d, pairs=%d latency forwarder=%.1fus orvane=%.1fus ratio=%.2f | "
                 "cpu/event "
                 "forwarder=%.1fus orvane=%.1fus ratio=%.2f (all: %.2f) | short press=%.1fus "
                 "(%.2fx forwarder) | idle wake-ups=%ld (input thread %ld)\n",
-                priority, pairs, floor, median(paths[1].us), median(paths[1].us) / floor,
+                priority, options.keyboards, pairs, floor, median(paths[1].us), median(paths[1].us) / floor,
                 median(forwarderBlocks), median(orvaneBlocks),
                 median(orvaneBlocks) / median(forwarderBlocks),
                 orvaneSpent.cpuUs / forwarderSpent.cpuUs, median(shortUs),
@@ -358,13 +377,27 @@ int run(const std::string& forwarderProgram, const std::string& orvaneProgram, i
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s BARE_FORWARDER ORVANECTL [PAIRS] [realtime]\n", argv[0]);
+    Options options;
+    bool isUsage = argc < 3;
+    if (argc > 3)
+        options.pairs = std::max(1, std::atoi(argv[3]));
+    for (int i = 4; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "realtime")
+            options.isRealtime = true;
+        else if (word.starts_with("keyboards="))
+            options.keyboards = std::atoi(argv[i] + word.find('=') + 1);
+        else if (word != "default")
+            isUsage = true;
+    }
+    if (isUsage || options.keyboards < 1 || options.keyboards > 4) {
+        std::fprintf(stderr,
+                     "usage: %s BARE_FORWARDER ORVANECTL [PAIRS] [realtime] [keyboards=1-4]\n",
+                     argv[0]);
         return 2;
     }
-    const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1450;
     try {
-        return run(argv[1], argv[2], pairs, argc > 4 && std::string_view(argv[4]) == "realtime");
+        return run(argv[1], argv[2], options);
     } catch (const std::exception& error) {
         std::printf("failed: %s\n", error.what());
         return 1;

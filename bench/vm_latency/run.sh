@@ -10,6 +10,8 @@
 #   ORVANE_BENCH_PRIORITY    "realtime": Orvane's input thread asks for the real-time class
 #                            (`run --realtime`); by default it runs in the ordinary one, as the
 #                            forwarder does
+#   ORVANE_BENCH_KEYBOARDS=N Orvane grabs N keyboards (1-4, default 1), as on a laptop; the
+#                            letters are typed on one, the others stay idle
 #   ORVANE_BENCH_ICOUNT=N    the guest's clock counts instructions (QEMU -icount shift=N, 2^N ns
 #                            each) instead of following the host's: times become counts of work,
 #                            free of the host's load, though blind to cache and TLB costs
@@ -22,7 +24,7 @@ harness=${ORVANE_VM_HARNESS:-$root/../shared/tools/vm/run-in-vm.sh}
 [ -f "$harness" ] || { echo "no VM harness at $harness" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mode="guest CPUs: ${VMHARNESS_SMP:-1}, clock: host"
+mode="guest CPUs: ${VMHARNESS_SMP:-1}, Orvane's keyboards: ${ORVANE_BENCH_KEYBOARDS:-1}, clock: host"
 if [ -n "${ORVANE_BENCH_ICOUNT:-}" ]; then
     # The harness starts qemu-system-x86_64 from the PATH: this one adds the option.
     real=$(command -v qemu-system-x86_64)
@@ -31,13 +33,14 @@ if [ -n "${ORVANE_BENCH_ICOUNT:-}" ]; then
         > "$work/bin/qemu-system-x86_64"
     chmod +x "$work/bin/qemu-system-x86_64"
     export PATH="$work/bin:$PATH"
-    mode="guest CPUs: ${VMHARNESS_SMP:-1}, clock: instructions (icount shift=$ORVANE_BENCH_ICOUNT)"
+    mode="guest CPUs: ${VMHARNESS_SMP:-1}, Orvane's keyboards: ${ORVANE_BENCH_KEYBOARDS:-1}, clock: instructions (icount shift=$ORVANE_BENCH_ICOUNT)"
 fi
 for ((boot = 1; boot <= boots; ++boot)); do
     echo "== boot $boot of $boots ($mode)"
     bash "$harness" -t 600 -f "$build/bench/vm_latency/bare_forwarder" \
         -f "$build/tools/orvanectl/orvanectl" "$build/bench/vm_latency/vm_latency" \
-        /test/bare_forwarder /test/orvanectl "$pairs" "${ORVANE_BENCH_PRIORITY:-default}" |
+        /test/bare_forwarder /test/orvanectl "$pairs" "${ORVANE_BENCH_PRIORITY:-default}" \
+        "keyboards=${ORVANE_BENCH_KEYBOARDS:-1}" |
         tee -a "$work/log" || echo "boot $boot failed"
 done
 echo "== $boots boots, $pairs pairs each, $mode"

@@ -361,20 +361,39 @@ void checkTypedInOrder(Orvane& orvane, Reader& output, FakeKeyboard& first, Fake
     checkMerged(output, label);
 }
 
-// Orvane late in the worst place: its wait has returned for fn on `first` and it has not read it
-// yet when the rest is typed. Its read of `first` then finds Shift too, while `second`'s F1, typed
-// earlier, was not among what the wait reported.
+// Orvane late in the worst places, held with ptrace while the rest is typed. A read that then
+// finds several frames must also read the keyboards the wait did not report, and read again those
+// it reported whose batch it has handled, for what came meanwhile may be earlier than the rest.
 void checkReadLate(Orvane& orvane, Reader& output, FakeKeyboard& first, FakeKeyboard& second)
 {
+    using Call = SyscallHold::Call;
     const std::vector<Typed> typed = typedOnBoth(first, second);
+    const auto typeSome = [&](std::size_t from, std::size_t to) {
+        std::for_each(typed.begin() + static_cast<std::ptrdiff_t>(from),
+                      typed.begin() + static_cast<std::ptrdiff_t>(to), type);
+    };
+    // Held once the wait returned for fn on `first`, before reading it: `second`'s F1 is not among
+    // what the wait reported.
     {
-        WaitHold hold(orvane.pid(), "orvane-input");
+        SyscallHold hold(orvane.pid(), "orvane-input");
         check(hold.seized(), "late read: Orvane's input thread can be held");
-        const bool isHeld = hold.untilWaitReturns([&] { type(typed.front()); }, 2s);
+        const bool isHeld = hold.untilReturns(
+            Call::epollWait, [&] { typeSome(0, 1); }, 2s);
         check(isHeld, "late read: Orvane's input thread is held after its wait returned");
-        std::for_each(typed.begin() + 1, typed.end(), type);
+        typeSome(1, typed.size());
     }
     checkMerged(output, "late read");
+    // Held once the wait returned for both keyboards and the first of them was read: that one's
+    // batch holds one frame, and the rest of its keys come after it is handled.
+    {
+        SyscallHold hold(orvane.pid(), "orvane-input");
+        const bool isHeld = hold.untilReturns(
+                                Call::epollWait, [&] { typeSome(0, 2); }, 2s) &&
+                            hold.untilReturns(Call::read, {}, 2s);
+        check(isHeld, "late read of both: Orvane's input thread is held after its first read");
+        typeSome(2, typed.size());
+    }
+    checkMerged(output, "late read of both");
 }
 
 void checkRemovalAndHotplug(Reader& output, FakeKeyboard& keyboard, Orvane& orvane)

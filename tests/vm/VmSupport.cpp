@@ -358,8 +358,10 @@ bool waitUntilGrabbed(FakeKeyboard& keyboard, Reader& output)
 
 namespace {
 
-bool isEpollWait(long number)
+bool isCall(SyscallHold::Call call, long number)
 {
+    if (call == SyscallHold::Call::read)
+        return number == SYS_read;
 #ifdef SYS_epoll_wait // not on every architecture
     if (number == SYS_epoll_wait)
         return true;
@@ -369,7 +371,7 @@ bool isEpollWait(long number)
 
 } // namespace
 
-WaitHold::WaitHold(pid_t pid, const std::string& thread)
+SyscallHold::SyscallHold(pid_t pid, const std::string& thread)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = ::opendir(tasks.c_str());
@@ -392,12 +394,12 @@ WaitHold::WaitHold(pid_t pid, const std::string& thread)
         release();
 }
 
-WaitHold::~WaitHold()
+SyscallHold::~SyscallHold()
 {
     release();
 }
 
-bool WaitHold::waitForStop(int& status, std::chrono::milliseconds timeout)
+bool SyscallHold::waitForStop(int& status, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
@@ -412,12 +414,12 @@ bool WaitHold::waitForStop(int& status, std::chrono::milliseconds timeout)
     }
 }
 
-bool WaitHold::untilWaitReturns(const std::function<void()>& wake,
-                                std::chrono::milliseconds timeout)
+bool SyscallHold::untilReturns(Call call, const std::function<void()>& wake,
+                               std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
-    bool isWoken = false;
-    bool isInWait = false;
+    bool isWoken = !wake;
+    bool isInCall = false;
     int signal = 0;
     while (m_isStopped && Clock::now() < deadline) {
         m_isStopped = false;
@@ -438,21 +440,21 @@ bool WaitHold::untilWaitReturns(const std::function<void()>& wake,
             return false;
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
             const auto number = static_cast<long>(info.entry.nr);
-            isInWait = isEpollWait(number);
-            if (isInWait && !isWoken) {
+            isInCall = isCall(call, number);
+            if (isInCall && !isWoken) {
                 isWoken = true;
                 wake();
             }
-        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && isInWait) {
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && isInCall) {
             if (isWoken && info.exit.rval > 0)
                 return true;
-            isInWait = false;
+            isInCall = false;
         }
     }
     return false;
 }
 
-void WaitHold::release()
+void SyscallHold::release()
 {
     if (m_tid <= 0)
         return;

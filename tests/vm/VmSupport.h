@@ -99,20 +99,23 @@ std::string findNodeNamed(const std::string& name, std::chrono::milliseconds tim
 bool waitUntilGrabbed(FakeKeyboard& keyboard, Reader& output);
 
 // Holds one thread of a running process with ptrace, to make a moment happen exactly: the thread
-// runs until an epoll wait of its returns with something ready, and stays stopped right there,
-// before it has read what woke it, until the hold ends.
-class WaitHold {
+// runs until a system call of a kind returns with something, and stays stopped right there until
+// the next step or the end of the hold (after an epoll wait, say, before it has read what woke it).
+class SyscallHold {
 public:
+    enum class Call { epollWait, read };
+
     // Seizes the thread of `pid` named `thread`; `seized()` says whether that worked.
-    WaitHold(pid_t pid, const std::string& thread);
-    ~WaitHold();
-    WaitHold(const WaitHold&) = delete;
-    WaitHold& operator=(const WaitHold&) = delete;
+    SyscallHold(pid_t pid, const std::string& thread);
+    ~SyscallHold();
+    SyscallHold(const SyscallHold&) = delete;
+    SyscallHold& operator=(const SyscallHold&) = delete;
 
     bool seized() const { return m_tid > 0; }
-    // Runs the thread until an epoll wait returns with something ready; `wake` is called once,
-    // as the thread enters a wait. False when no wait returned so within `timeout`.
-    bool untilWaitReturns(const std::function<void()>& wake, std::chrono::milliseconds timeout);
+    // Runs the thread until a `call` returns more than 0; `wake`, when given, is called once, as
+    // the thread enters such a call. False when none returned so within `timeout`.
+    bool untilReturns(Call call, const std::function<void()>& wake,
+                      std::chrono::milliseconds timeout);
     // Lets the thread go on.
     void release();
 

@@ -95,9 +95,10 @@ void KeyPath::readKeyboards(std::span<const std::uint64_t> ids)
 }
 
 // A read that found more than one frame means Orvane came late: another keyboard may have made a
-// frame after the epoll pass looked and before that read, earlier than the rest of the batch, and
-// it must be handled in its place (fn held on one keyboard, F1 typed on another). Only then are
-// the keyboards the pass did not report read as well, so that the usual key costs no extra read.
+// frame after the epoll pass looked (or after its own read), earlier than the rest of that batch,
+// and it must be handled in its place (fn held on one keyboard, F1 typed on another). Only then
+// are the keyboards the pass did not report read as well, and those it reported read again once
+// their batch is handled, so that the usual key costs no extra read.
 void KeyPath::pullLateFrames(std::vector<Keyboard*>& ready)
 {
     const bool isLate = std::ranges::any_of(
@@ -106,12 +107,12 @@ void KeyPath::pullLateFrames(std::vector<Keyboard*>& ready)
         return;
     m_others.clear();
     for (auto& [id, keyboard] : m_keyboards) {
+        keyboard.input->markReadable(); // every keyboard is non-blocking during an epoll pass
         if (std::ranges::find(ready, &keyboard) == ready.end())
             m_others.push_back(&keyboard);
     }
     for (Keyboard* keyboard : m_others) {
-        keyboard->input->markReadable(); // every keyboard is non-blocking during an epoll pass
-        if (pullFrame(*keyboard))        // one that is gone leaves the set; the others stay put
+        if (pullFrame(*keyboard)) // one that is gone leaves the set; the others stay put
             ready.push_back(keyboard);
     }
 }
