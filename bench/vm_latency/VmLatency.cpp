@@ -354,12 +354,13 @@ int run(const std::string& forwarderProgram, const std::string& orvaneProgram,
         std::printf("%d letters lost or changed (bare forwarder %d, orvane %d)\n", lost,
                     paths[0].lost, paths[1].lost);
     const double floor = median(paths[0].us);
-    std::printf("RESULT %s priority, keyboards=%d, pairs=%d latency forwarder=%.1fus orvane=%.1fus ratio=%.2f | "
+    std::printf("RESULT %s priority, keyboards=%d, pairs=%d latency forwarder=%.1fus orvane=%.1fus "
+                "ratio=%.2f | "
                 "cpu/event "
                 "forwarder=%.1fus orvane=%.1fus ratio=%.2f (all: %.2f) | short press=%.1fus "
                 "(%.2fx forwarder) | idle wake-ups=%ld (input thread %ld)\n",
-                priority, options.keyboards, pairs, floor, median(paths[1].us), median(paths[1].us) / floor,
-                median(forwarderBlocks), median(orvaneBlocks),
+                priority, options.keyboards, pairs, floor, median(paths[1].us),
+                median(paths[1].us) / floor, median(forwarderBlocks), median(orvaneBlocks),
                 median(orvaneBlocks) / median(forwarderBlocks),
                 orvaneSpent.cpuUs / forwarderSpent.cpuUs, median(shortUs),
                 median(shortUs) / median(shortFloorUs), idle.voluntary + idle.involuntary,
