@@ -79,15 +79,6 @@ struct Usage {
     long writes = 0; // write-type system calls
 };
 
-// Calls `visit(id, folder)` for every thread of `pid`, with its /proc/<pid>/task/<id> folder.
-template <typename Visit> void forEachThread(pid_t pid, Visit visit)
-{
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
-        visit(entry.path().filename().string(), entry.path().string());
-}
-
 // The value of the first line of a /proc file that starts with `key`, or 0.
 long field(const std::string& line, std::string_view key)
 {
@@ -129,20 +120,12 @@ long switchesOf(const std::string& task)
     return switches;
 }
 
-std::string nameOf(const std::string& task)
-{
-    std::ifstream comm(task + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
 // Each thread's id and context switches, for telling which one woke.
 std::string threadSwitches(pid_t pid)
 {
     std::string text;
     forEachThread(pid, [&](const std::string& id, const std::string& task) {
-        text += id + " (" + nameOf(task) + "): " + std::to_string(switchesOf(task)) + " ";
+        text += id + " (" + threadName(task) + "): " + std::to_string(switchesOf(task)) + " ";
     });
     return text;
 }
@@ -152,7 +135,7 @@ long threadNamed(pid_t pid, const std::string& wanted)
 {
     long switches = 0;
     forEachThread(pid, [&](const std::string&, const std::string& task) {
-        if (nameOf(task) == wanted)
+        if (threadName(task) == wanted)
             switches += switchesOf(task);
     });
     return switches;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -371,20 +370,21 @@ bool isCall(SyscallHold::Call call, long number)
 
 } // namespace
 
+std::string threadName(const std::string& task)
+{
+    std::ifstream comm(task + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
 SyscallHold::SyscallHold(pid_t pid, const std::string& thread)
 {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = ::opendir(tasks.c_str());
-    if (dir == nullptr)
-        return;
     pid_t tid = -1;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string comm;
-        std::getline(std::ifstream(tasks + "/" + entry->d_name + "/comm"), comm);
-        if (comm == thread)
-            tid = static_cast<pid_t>(std::atoi(entry->d_name));
-    }
-    ::closedir(dir);
+    forEachThread(pid, [&](const std::string& id, const std::string& task) {
+        if (threadName(task) == thread)
+            tid = static_cast<pid_t>(std::stoi(id));
+    });
     int status = 0;
     if (tid <= 0 || ::ptrace(PTRACE_SEIZE, tid, nullptr, PTRACE_O_TRACESYSGOOD) != 0)
         return;

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -97,6 +99,17 @@ std::string findNodeNamed(const std::string& name, std::chrono::milliseconds tim
 // Orvane (or a forwarder) grabbed `keyboard` once a probe key (F24, which Orvane maps to
 // nothing) written to it comes out of `output`.
 bool waitUntilGrabbed(FakeKeyboard& keyboard, Reader& output);
+
+// Calls `visit(id, folder)` for every thread of `pid`, with its /proc/<pid>/task/<id> folder.
+template <typename Visit> void forEachThread(pid_t pid, Visit visit)
+{
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        visit(entry.path().filename().string(), entry.path().string());
+}
+// The name a thread gave itself, from its /proc/<pid>/task/<id> folder.
+std::string threadName(const std::string& task);
 
 // Holds one thread of a running process with ptrace, to make a moment happen exactly: the thread
 // runs until a system call of a kind returns with something, and stays stopped right there until
